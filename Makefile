@@ -1,0 +1,45 @@
+# Two commands that need no set-up on a Debian machine (as root):
+#   make run   installs what is missing, builds the program and starts it
+#   make test  installs what is missing, builds with sanitizers and runs every test through CTest
+
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+
+# Debian packages the build and the tests need; only missing ones are installed.
+PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
+            fonts-dejavu-core xvfb xauth xdotool openbox x11-utils imagemagick poppler-utils \
+            python3 python3-pyatspi at-spi2-core dbus-x11 clang libclang-rt-dev
+
+.PHONY: deps run test release test-build clean
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}' "$$p" 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+release: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build build/release -j $(JOBS)
+
+run: release
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	    echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running on a virtual X display with xvfb-run."; \
+	    xvfb-run -a build/release/app/lindenmere; \
+	else \
+	    build/release/app/lindenmere; \
+	fi
+
+test-build: deps
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLINDENMERE_SANITIZE=ON
+	cmake --build build/test -j $(JOBS)
+
+test: test-build
+	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

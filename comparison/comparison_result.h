@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/sign_lookup.h"
+#include "core/tree_sign.h"
+
+namespace lindenmere {
+
+enum class Side { You, Partner };
+
+// A sign profile as the result window shows it: texts that start out as the window's own
+// placeholders and are replaced by a sign's profile when a run finds the sign.
+struct ProfileTexts {
+    QString rulingPlanet;
+    QString rulingDeity;
+    QString rulingAnimal;
+    QString oghamTerm;
+    QString luckyColor;
+    QString luckyMonth;
+    QString luckyLetter;
+    QString luckyGemStone;
+    QString luckyFlower;
+    QString signClass;
+    QString polarity;
+    QString famousPeople;
+    QString characteristics;
+
+    friend bool operator==(const ProfileTexts&, const ProfileTexts&) = default;
+};
+
+struct PersonResult {
+    std::optional<TreeSign> sign;
+    QString signName;
+    int picture = 1;  // number in the sign picture list, 1 to 13
+    ProfileTexts profile;
+    QString summaryName;
+    QString summaryDateOfBirth;
+    QString summarySign;
+    QString characteristicsTabCaption;
+
+    friend bool operator==(const PersonResult&, const PersonResult&) = default;
+};
+
+// Everything the result window shows. It lives as long as the program and each run overwrites
+// only the fields it sets, so a field a run leaves alone keeps its earlier value; before the
+// first run every field holds the window's own placeholder text.
+struct ComparisonResult {
+    PersonResult you;
+    PersonResult partner;
+    std::optional<CompatibilityLevel> verdict;  // none before the first verdict
+    QString compatibilityTabCaption;
+    int selectedTab = 0;
+
+    ComparisonResult();
+
+    friend bool operator==(const ComparisonResult&, const ComparisonResult&) = default;
+};
+
+// What the verdict label shows: the level's text, or its placeholder before any verdict.
+QString VerdictText(const ComparisonResult& result);
+
+PersonResult& PersonOf(ComparisonResult& result, Side side);
+
+// Puts a sign's whole profile into one side of the result, replacing every text of it.
+void FillSignProfile(TreeSign sign, Side side, ComparisonResult& result);
+
+}  // namespace lindenmere

@@ -1,0 +1,29 @@
+#include "content/content_resources.h"
+
+// The resources live in a static library; nothing would pull them into the program unless they
+// are registered explicitly, and registering them on first use keeps start-up untouched.
+static void RegisterContentResources() {
+    Q_INIT_RESOURCE(content);
+}
+
+namespace lindenmere::content {
+namespace {
+
+void EnsureRegistered() {
+    static const bool registered = (RegisterContentResources(), true);
+    (void)registered;
+}
+
+}  // namespace
+
+QString SignPicturePath(int pictureNumber) {
+    EnsureRegistered();
+    return QStringLiteral(":/signs/%1.jpg").arg(pictureNumber);
+}
+
+QString IconPath(int size) {
+    EnsureRegistered();
+    return QStringLiteral(":/icon/%1.png").arg(size);
+}
+
+}  // namespace lindenmere::content

@@ -1,0 +1,21 @@
+#include "shell/web_pages.h"
+
+#include "shell/web_opener.h"
+
+namespace lindenmere {
+
+QString ProductFolderAddress() {
+    return kPublisherSite + QStringLiteral("/lindenmere/");
+}
+
+QUrl PageAddress(const QString& pageKey) {
+    // Page keys are fixed words of letters, digits and hyphens, so they go in as they are.
+    return QUrl(ProductFolderAddress() + QStringLiteral("ssd.php?page=") + pageKey,
+                QUrl::StrictMode);
+}
+
+void OpenWebPage(WebOpener& web, const QString& pageKey) {
+    web.open(PageAddress(pageKey));
+}
+
+}  // namespace lindenmere

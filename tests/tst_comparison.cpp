@@ -1,0 +1,268 @@
+// Validation and the comparison run over snapshots of the main window's eight inputs.
+
+#include <QTest>
+
+#include "comparison/comparison_run.h"
+#include "core/sign_profile.h"
+
+using namespace lindenmere;
+
+Q_DECLARE_METATYPE(lindenmere::BirthEntries)
+
+namespace {
+
+const char* const kMonths[] = {"January",   "February", "March",    "April",
+                               "May",       "June",     "July",     "August",
+                               "September", "October",  "November", "December"};
+
+// One person's entries as the lists would give them for a calendar date.
+PersonEntries Person(const QString& name, int day, int month, int year) {
+    PersonEntries p;
+    p.name = name;
+    p.day = {QString::number(day), static_cast<qint16>(day - 1)};
+    p.month = {QString::fromLatin1(kMonths[month - 1]), static_cast<qint16>(month - 1)};
+    p.year = {QString::number(year), static_cast<qint16>(year - 1900)};
+    return p;
+}
+
+BirthEntries Entries(const PersonEntries& you, const PersonEntries& partner) {
+    return {you, partner};
+}
+
+QString Q(std::string_view text) {
+    return QString::fromLatin1(text.data(), text.size());
+}
+
+}  // namespace
+
+class TestComparison : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void validationOrderAndMessages_data() {
+        QTest::addColumn<BirthEntries>("entries");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("focus");
+        const int none = int(MessageIcon::None), info = int(MessageIcon::Information);
+        const int noFocus = int(FocusTarget::None);
+        auto row = [](const char* name, const BirthEntries& e, const char* message, int icon,
+                      int focus) {
+            QTest::newRow(name) << e << QString::fromLatin1(message) << icon << focus;
+        };
+        row("both names empty", Entries(Person("", 1, 1, 1900), Person("", 1, 1, 1900)),
+            "Please Enter Your Name !", none, int(FocusTarget::YourName));
+        row("empty name beats a wrong date",
+            Entries(Person("", 31, 4, 1980), Person("B", 1, 1, 1900)), "Please Enter Your Name !",
+            none, int(FocusTarget::YourName));
+        row("31 April", Entries(Person("A", 31, 4, 1980), Person("B", 1, 1, 1900)),
+            "Please Enter Correct Date Of Birth", info, noFocus);
+        row("31 June", Entries(Person("A", 31, 6, 1980), Person("B", 1, 1, 1900)),
+            "Please Enter Correct Date Of Birth", info, noFocus);
+        row("31 September", Entries(Person("A", 31, 9, 1980), Person("B", 1, 1, 1900)),
+            "Please Enter Correct Date Of Birth", info, noFocus);
+        row("31 November", Entries(Person("A", 31, 11, 1980), Person("B", 1, 1, 1900)),
+            "Please Enter Correct Date Of Birth", info, noFocus);
+        row("30 February", Entries(Person("A", 30, 2, 1980), Person("B", 1, 1, 1900)),
+            "Please Enter Your Correct Date Of Birth", info, noFocus);
+        row("31 February", Entries(Person("A", 31, 2, 1980), Person("B", 1, 1, 1900)),
+            "Please Enter Your Correct Date Of Birth", info, noFocus);
+        row("wrong date beats empty partner name",
+            Entries(Person("A", 31, 4, 1980), Person("", 1, 1, 1900)),
+            "Please Enter Correct Date Of Birth", info, noFocus);
+        row("partner name empty", Entries(Person("A", 1, 1, 1900), Person("", 31, 4, 1900)),
+            "Please Enter Your Partner's Name !", none, int(FocusTarget::PartnerName));
+        row("partner 31 April", Entries(Person("A", 1, 1, 1900), Person("B", 31, 4, 1900)),
+            "Please Enter Correct Date Of Birth Of Your Partner", info, noFocus);
+        row("partner 30 February", Entries(Person("A", 1, 1, 1900), Person("B", 30, 2, 1900)),
+            "Please Enter Correct Date Of Birth Of Your Partner", info, noFocus);
+    }
+    void validationOrderAndMessages() {
+        QFETCH(BirthEntries, entries);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(int, focus);
+        const auto problem = FirstProblemIn(entries);
+        QVERIFY(problem.has_value());
+        QCOMPARE(problem->message, message);
+        QCOMPARE(int(problem->icon), icon);
+        QCOMPARE(int(problem->focus), focus);
+    }
+
+    void acceptedEntries_data() {
+        QTest::addColumn<BirthEntries>("entries");
+        QTest::newRow("first entries")
+            << BirthEntries{Entries(Person("A", 1, 1, 1900), Person("B", 1, 1, 1900))};
+        QTest::newRow("29 February 1900, no leap-year test")
+            << BirthEntries{Entries(Person("A", 29, 2, 1900), Person("B", 29, 2, 1901))};
+        QTest::newRow("names of spaces")
+            << BirthEntries{Entries(Person("   ", 30, 4, 1900), Person(" ", 31, 12, 2099))};
+    }
+    void acceptedEntries() {
+        QFETCH(BirthEntries, entries);
+        QVERIFY(!FirstProblemIn(entries));
+    }
+
+    void placeholdersBeforeTheFirstRun() {
+        const ComparisonResult result;
+        QCOMPARE(result.you.signName, QStringLiteral("Label1"));
+        QCOMPARE(result.partner.signName, QStringLiteral("Label1"));
+        QCOMPARE(result.you.picture, 1);
+        QCOMPARE(result.you.profile.rulingPlanet, QStringLiteral("Planet"));
+        QCOMPARE(result.partner.profile.oghamTerm, QStringLiteral("Ogham Tetm"));
+        QCOMPARE(result.you.profile.characteristics, QString());
+        QCOMPARE(result.you.summaryName, QStringLiteral("lblYourName"));
+        QCOMPARE(result.partner.summarySign, QStringLiteral("lblYourPartnerCelticTreeSign"));
+        QCOMPARE(result.you.characteristicsTabCaption, QStringLiteral("Tab 0"));
+        QCOMPARE(result.partner.characteristicsTabCaption, QStringLiteral("Tab 1"));
+        QCOMPARE(result.compatibilityTabCaption, QStringLiteral("Tab 2"));
+        QCOMPARE(VerdictText(result), QStringLiteral("lblCompatibility"));
+    }
+
+    void runWithTheListsFirstEntries() {
+        CurrentComparison current;
+        ComparisonResult result;
+        RunComparison(Entries(Person("ANNA", 1, 1, 1900), Person("BOB", 1, 1, 1900)), current,
+                      result);
+        QCOMPARE(result.you.signName, QStringLiteral("The Birch Tree"));
+        QCOMPARE(result.partner.signName, QStringLiteral("The Birch Tree"));
+        QCOMPARE(result.you.picture, 3);
+        QCOMPARE(result.you.summaryDateOfBirth, QStringLiteral("1/January/1900"));
+        QCOMPARE(result.partner.summaryDateOfBirth, QStringLiteral("1/January/1900"));
+        QCOMPARE(result.you.summarySign, QStringLiteral("The Birch Tree"));
+        QCOMPARE(VerdictText(result), QStringLiteral("You both are less compatible"));
+        QCOMPARE(result.selectedTab, 2);
+        QCOMPARE(result.you.characteristicsTabCaption, QStringLiteral("ANNA's Characteristics"));
+        QCOMPARE(result.partner.characteristicsTabCaption, QStringLiteral("BOB's Characteristics"));
+        QCOMPARE(result.compatibilityTabCaption, QStringLiteral("Compatibility With Partner"));
+        QCOMPARE(result.you.profile.characteristics, Q(ProfileOf(TreeSign::Birch).characteristics));
+        QCOMPARE(current.you, (BirthDetails{"ANNA", 1, "January", 1900}));
+        QCOMPARE(current.partner, (BirthDetails{"BOB", 1, "January", 1900}));
+    }
+
+    void verdictDependsOnWhoIsYou() {
+        CurrentComparison current;
+        ComparisonResult result;
+        // Elder (1 December) with Birch (1 January), then the other way round.
+        RunComparison(Entries(Person("A", 1, 12, 1970), Person("B", 1, 1, 1970)), current, result);
+        QCOMPARE(result.verdict, std::optional(CompatibilityLevel::VeryHigh));
+        RunComparison(Entries(Person("A", 1, 1, 1970), Person("B", 1, 12, 1970)), current, result);
+        QCOMPARE(result.verdict, std::optional(CompatibilityLevel::Less));
+        // Ash (1 March) with Ivy (1 October): moderate; Ivy with Ash: very high.
+        RunComparison(Entries(Person("A", 1, 3, 1970), Person("B", 1, 10, 1970)), current, result);
+        QCOMPARE(result.verdict, std::optional(CompatibilityLevel::Moderate));
+        RunComparison(Entries(Person("A", 1, 10, 1970), Person("B", 1, 3, 1970)), current, result);
+        QCOMPARE(result.verdict, std::optional(CompatibilityLevel::VeryHigh));
+    }
+
+    void namesOfSpacesAreTrimmedInTheRecordOnly() {
+        CurrentComparison current;
+        ComparisonResult result;
+        RunComparison(Entries(Person("  ", 1, 1, 1900), Person(" ZOE ", 1, 1, 1900)), current,
+                      result);
+        QCOMPARE(current.you.name, QString());
+        QCOMPARE(current.partner.name, QStringLiteral("ZOE"));
+        QCOMPARE(result.you.summaryName, QStringLiteral("  "));
+        QCOMPARE(result.you.characteristicsTabCaption, QStringLiteral("  's Characteristics"));
+        QCOMPARE(result.partner.summaryName, QStringLiteral(" ZOE "));
+    }
+
+    void trimmingRemovesBlanksOnly() {
+        QCOMPARE(TrimSpaces(QStringLiteral("  A B  ")), QStringLiteral("A B"));
+        QCOMPARE(TrimSpaces(QStringLiteral("\tA\r\n")), QStringLiteral("\tA\r\n"));
+        QCOMPARE(TrimSpaces(QStringLiteral("   ")), QString());
+    }
+
+    void secondRunReplacesThePartnerOnly() {
+        CurrentComparison current;
+        ComparisonResult result;
+        RunComparison(Entries(Person("A", 15, 6, 1980), Person("B", 1, 1, 1990)), current, result);
+        const PersonResult yoursBefore = result.you;
+        RunComparison(Entries(Person("A", 15, 6, 1980), Person("C", 20, 8, 1991)), current, result);
+        QCOMPARE(result.you, yoursBefore);
+        QCOMPARE(result.partner.signName, QStringLiteral("The Hazel Tree"));
+        QCOMPARE(result.partner.picture, 5);
+        QCOMPARE(result.partner.profile.rulingPlanet, QStringLiteral("Mercury"));
+        QCOMPARE(result.partner.summaryName, QStringLiteral("C"));
+        QCOMPARE(result.partner.summaryDateOfBirth, QStringLiteral("20/August/1991"));
+        QCOMPARE(result.partner.characteristicsTabCaption, QStringLiteral("C's Characteristics"));
+        // Oak with Hazel.
+        QCOMPARE(result.verdict, std::optional(CompatibilityLevel::Moderate));
+        QCOMPARE(current.partner, (BirthDetails{"C", 20, "August", 1991}));
+    }
+
+    void aPersonWithoutASignKeepsTheEarlierSign() {
+        CurrentComparison current;
+        ComparisonResult result;
+        RunComparison(Entries(Person("A", 1, 12, 1970), Person("B", 1, 1, 1970)), current, result);
+        const PersonResult partnerBefore = result.partner;
+        BirthEntries noPartnerSign = Entries(Person("A", 1, 8, 1970), Person("B", 1, 1, 1970));
+        noPartnerSign.partner.month.index = -1;  // a list without a selection
+        RunComparison(noPartnerSign, current, result);
+        QCOMPARE(result.partner.signName, partnerBefore.signName);
+        QCOMPARE(result.partner.picture, partnerBefore.picture);
+        QCOMPARE(result.partner.profile, partnerBefore.profile);
+        // Holly (you, 1 August) is judged against the Birch that the partner side still shows.
+        QCOMPARE(result.you.signName, QStringLiteral("The Holly Tree"));
+        QCOMPARE(result.verdict, std::optional(CompatibilityLevel::Less));
+    }
+
+    void verdictWhenTheShownNamesAreNoSigns() {
+        // Before any sign was shown, a user without a sign leaves the verdict as it was...
+        CurrentComparison current;
+        ComparisonResult result;
+        BirthEntries entries = Entries(Person("A", 1, 1, 1970), Person("B", 1, 1, 1970));
+        entries.you.day.index = 31;
+        RunComparison(entries, current, result);
+        QCOMPARE(result.you.signName, QStringLiteral("Label1"));
+        QVERIFY(!result.verdict.has_value());
+        QCOMPARE(VerdictText(result), QStringLiteral("lblCompatibility"));
+        // ...while a partner without a sign name makes the verdict the lowest level.
+        ComparisonResult fresh;
+        entries = Entries(Person("A", 1, 3, 1970), Person("B", 1, 1, 1970));
+        entries.partner.month.index = 12;
+        RunComparison(entries, current, fresh);
+        QCOMPARE(fresh.you.signName, QStringLiteral("The Ash Tree"));
+        QCOMPARE(fresh.partner.signName, QStringLiteral("Label1"));
+        QCOMPARE(fresh.verdict, std::optional(CompatibilityLevel::Less));
+    }
+
+    void unconvertibleNumbersKeepTheRecordedValue() {
+        CurrentComparison current;
+        ComparisonResult result;
+        RunComparison(Entries(Person("A", 5, 5, 1985), Person("B", 6, 6, 1986)), current, result);
+        BirthEntries entries = Entries(Person("A", 7, 7, 1987), Person("B", 8, 8, 1988));
+        entries.you.day.text = QStringLiteral("seven");
+        entries.partner.year.text = QStringLiteral("99999");  // does not fit 16 bits
+        RunComparison(entries, current, result);
+        QCOMPARE(current.you.day, qint16(5));
+        QCOMPARE(current.you.year, qint16(1987));
+        QCOMPARE(current.partner.day, qint16(8));
+        QCOMPARE(current.partner.year, qint16(1986));
+        QCOMPARE(current.you.month, QStringLiteral("July"));
+    }
+
+    void fillingASideLeavesNoTraceOfTheEarlierSign() {
+        ComparisonResult result;
+        FillSignProfile(TreeSign::Birch, Side::You, result);
+        FillSignProfile(TreeSign::Hawthorn, Side::You, result);
+        const ProfileTexts& p = result.you.profile;
+        QCOMPARE(p.rulingPlanet, QStringLiteral("Vulcan"));
+        QCOMPARE(p.luckyMonth, QStringLiteral("April/ May"));
+        QCOMPARE(p.famousPeople,
+                 QStringLiteral("John F. Kennedy, Sir Arthur Conan Doyle, Florence Nightingale"));
+        QCOMPARE(p.characteristics.size(), 1242);
+        QCOMPARE(result.you.signName, QStringLiteral("Label1"));  // not the filler's business
+        // Both sides filled with one sign read the same.
+        FillSignProfile(TreeSign::Hawthorn, Side::Partner, result);
+        QCOMPARE(result.partner.profile, result.you.profile);
+        FillSignProfile(TreeSign::Reed, Side::You, result);
+        FillSignProfile(TreeSign::Elder, Side::Partner, result);
+        QCOMPARE(result.you.profile.rulingAnimal,
+                 QStringLiteral("The hound dog which symbolizes loyalty and honor"));
+        QCOMPARE(result.partner.profile.rulingAnimal, result.you.profile.rulingAnimal);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestComparison)
+#include "tst_comparison.moc"

@@ -1,0 +1,88 @@
+#include "windows/dialog_prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace lindenmere {
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::None:
+            return QMessageBox::NoIcon;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                     QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, request.title, QString(), request.filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    // Qt's own dialog, the same on every desktop, so that what the user sees can be relied on.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+PromptAnswer DialogPrompts::message(QWidget* parent, const QString& text, MessageIcon icon,
+                                    PromptButtons buttons) {
+    // A lone carriage return breaks the line, as it always has in these messages.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(
+        BoxIcon(icon), kMessageTitle, shown,
+        buttons == PromptButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+        parent);
+    box.setTextFormat(Qt::PlainText);
+    const int answer = box.exec();
+    if (buttons == PromptButtons::Ok) {
+        return PromptAnswer::Ok;
+    }
+    return answer == QMessageBox::Yes ? PromptAnswer::Yes : PromptAnswer::No;
+}
+
+std::optional<QString> DialogPrompts::openFileName(QWidget* parent,
+                                                   const FileDialogRequest& request) {
+    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> DialogPrompts::saveFileName(QWidget* parent,
+                                                   const FileDialogRequest& request) {
+    return RunFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+bool DialogPrompts::choosePrinter(QWidget* parent, QPrinter& printer, bool selectionOnly) {
+    QPrintDialog dialog(&printer, parent);
+    // No page range to choose; Selection only when there is one.
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
+    if (selectionOnly) {
+        options |= QAbstractPrintDialog::PrintSelection;
+    }
+    dialog.setOptions(options);
+    if (selectionOnly) {
+        dialog.setPrintRange(QAbstractPrintDialog::Selection);
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace lindenmere

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QtGlobal>
+
+namespace lindenmere::look {
+
+// Layouts are designed in twips; 15 twips make one pixel at 96 dots per inch.
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
+inline QRect TwipRect(int left, int top, int width, int height) {
+    return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+
+// The program's colours.
+inline const QColor kBlack(0, 0, 0);
+inline const QColor kStripBlue(33, 48, 92);
+inline const QColor kPanelGrey(34, 37, 38);
+inline const QColor kHeadingBlue(192, 192, 255);
+inline const QColor kValueCream(255, 224, 192);
+inline const QColor kBrightGreen(0, 255, 0);
+inline const QColor kTextOrange(255, 192, 128);
+inline const QColor kLabelGreen(128, 255, 128);
+inline const QColor kButtonGrey(128, 128, 128);
+
+// The family every window's text is drawn in. The windows were designed for Verdana and MS Sans
+// Serif, which Linux desktops lack; asking Qt for a missing family makes it build its whole
+// alias table at the first text layout, so both are mapped to one installed family here.
+QString FontFamily();
+
+// A font of the program's family at the given point size.
+QFont ProgramFont(qreal pointSize, bool bold = false, bool underline = false);
+
+// Maps the design families to the installed one and makes it the application's font (8.25 pt,
+// the windows' default). Call once, after the application object exists.
+void InstallProgramFonts();
+
+}  // namespace lindenmere::look

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <memory>
 
 #include "comparison/birth_details.h"
@@ -40,7 +39,7 @@ class Program {
 
     frmMain& mainWindow();        // created on first use
     frmDisplay& displayWindow();  // created on first use (the first comparison)
-    frmFarewell* farewell() const { return farewell_; }
+    frmFarewell* farewell() const { return farewell_.get(); }
     bool hasDisplayWindow() const { return display_ != nullptr; }
 
     // Modal windows, created when opened and destroyed when closed.
@@ -60,7 +59,7 @@ class Program {
     ProgramState state_;
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<frmDisplay> display_;
-    QPointer<frmFarewell> farewell_;
+    std::unique_ptr<frmFarewell> farewell_;
     bool quitting_ = false;
 };
 

@@ -1,0 +1,59 @@
+#include "windows/program.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "shell/update_reminder.h"
+#include "windows/frmDisplay.h"
+#include "windows/frmFarewell.h"
+#include "windows/frmMain.h"
+
+namespace lindenmere {
+
+Program::Program(Services& services) : services_(services) {}
+
+Program::~Program() = default;
+
+void Program::Start() {
+    services_.random.seedFrom(services_.clock);
+    RemindOfUpdate(services_);
+    mainWindow().show();
+    mainWindow().CoBrand_Randomize();
+}
+
+frmMain& Program::mainWindow() {
+    if (!main_) {
+        main_ = std::make_unique<frmMain>(*this);
+    }
+    return *main_;
+}
+
+frmDisplay& Program::displayWindow() {
+    if (!display_) {
+        display_ = std::make_unique<frmDisplay>(*this);
+    }
+    return *display_;
+}
+
+void Program::ShowAbout(QWidget*) {}
+
+void Program::ShowReport(QWidget*) {}
+
+void Program::ExitFlow() {
+    QuitProgram();
+}
+
+void Program::QuitProgram() {
+    if (quitting_) {
+        return;
+    }
+    quitting_ = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            window->close();
+        }
+    }
+    services_.endProcess();
+}
+
+}  // namespace lindenmere

@@ -6,6 +6,7 @@
 
 #include "shell/clock.h"
 #include "shell/services.h"
+#include "shell/single_instance.h"
 #include "shell/web_opener.h"
 #include "windows/dialog_prompts.h"
 #include "windows/look.h"
@@ -20,6 +21,13 @@ int main(int argc, char* argv[]) {
     lindenmere::look::InstallProgramFonts();
 
     lindenmere::DialogPrompts prompts;
+    lindenmere::SingleInstanceGuard instance;
+    if (!instance.acquire()) {
+        // The first copy is left exactly as it is.
+        prompts.message(nullptr, QStringLiteral("Application is already running"),
+                        lindenmere::MessageIcon::Information, lindenmere::PromptButtons::Ok);
+        return 0;
+    }
     lindenmere::DesktopWebOpener web;
     lindenmere::SystemClock clock;
     lindenmere::RandomSource random;

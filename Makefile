@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 # Debian packages the build and the tests need; only missing ones are installed.
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
             fonts-dejavu-core xvfb xauth xdotool openbox x11-utils imagemagick poppler-utils \
-            python3 python3-pyatspi at-spi2-core dbus-x11 clang libclang-rt-dev
+            python3 python3-pyatspi at-spi2-core dbus-x11 wmctrl clang libclang-rt-dev
 
 .PHONY: deps run test release test-build clean
 
@@ -34,8 +34,10 @@ run: release
 	    build/release/app/lindenmere; \
 	fi
 
-test-build: deps
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLINDENMERE_SANITIZE=ON
+# The end-to-end tests start the release build, the program as a user gets it.
+test-build: release
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLINDENMERE_SANITIZE=ON \
+	      -DLINDENMERE_E2E_BINARY=$(CURDIR)/build/release/app/lindenmere
 	cmake --build build/test -j $(JOBS)
 
 test: test-build

@@ -1,0 +1,184 @@
+"""Drives the real program on its own X display, as a person would.
+
+Each Session starts a private Xvfb display with a window manager (openbox: without one X gives
+new windows no keyboard focus and close requests go nowhere), a private session bus for the
+accessibility bus, and fresh per-user settings and runtime folders, so tests never share state.
+Every wait is bounded and polls for the thing a person would see.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_until(what, predicate, timeout=20.0, interval=0.05):
+    """Polls `predicate` until it returns something truthy; fails after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Timeout("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+class Session:
+    def __init__(self, binary, artefacts=None, accessibility=False):
+        self.binary = binary
+        self.artefacts = artefacts
+        self.accessibility = accessibility
+        self.home = tempfile.mkdtemp(prefix="lindenmere-e2e-")
+        self.processes = []
+        self.programs = []
+
+    # -- set-up and tear-down -------------------------------------------------------------
+    def __enter__(self):
+        self.config = os.path.join(self.home, "config")
+        self.runtime = os.path.join(self.home, "runtime")
+        os.makedirs(self.config)
+        os.makedirs(self.runtime, mode=0o700)
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self.processes.append(xvfb)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ)
+        for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
+            self.env.pop(key, None)
+        self.env.update({
+            "DISPLAY": self.display,
+            "XDG_CONFIG_HOME": self.config,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "HOME": self.home,
+            "QT_QPA_PLATFORM": "xcb",
+            "NO_AT_BRIDGE": "1",
+        })
+        if self.accessibility:
+            bus = subprocess.run(
+                ["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                env=self.env, capture_output=True, text=True, check=True).stdout.split()
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+            self.bus_pid = int(bus[1])
+            self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+            self.env.pop("NO_AT_BRIDGE", None)
+        else:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
+            self.bus_pid = None
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(wm)
+        wait_until("the window manager", lambda: self._wm_running(), timeout=15)
+        return self
+
+    def _wm_running(self):
+        props = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                               capture_output=True, text=True)
+        return "window id" in props.stdout
+
+    def __exit__(self, *exc):
+        for program in self.programs:
+            if program.poll() is None:
+                program.kill()
+                program.wait(timeout=10)
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        if self.bus_pid:
+            try:
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        shutil.rmtree(self.home, ignore_errors=True)
+        return False
+
+    # -- the program ------------------------------------------------------------------------
+    def start(self):
+        log = open(os.path.join(self.home, "program-%d.log" % len(self.programs)), "wb")
+        with log:
+            program = subprocess.Popen([self.binary], env=self.env, stdout=log,
+                                       stderr=subprocess.STDOUT)
+        self.programs.append(program)
+        return program
+
+    # -- X helpers -------------------------------------------------------------------------
+    def xdotool_out(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        if check and result.returncode != 0 and result.stderr:
+            raise RuntimeError("xdotool %s: %s" % (" ".join(args), result.stderr))
+        return result.stdout.strip()
+
+    def windows(self, pid=None, name=None):
+        """Ids of the mapped (visible) windows, optionally of one process or with a title."""
+        args = ["search", "--all", "--onlyvisible"]
+        if pid is not None:
+            args += ["--pid", str(pid)]
+        args += ["--name", name if name else "."]
+        out = self.xdotool_out(*args, check=False)
+        return [w for w in out.split() if w]
+
+    def title(self, window):
+        return self.xdotool_out("getwindowname", window, check=False)
+
+    def titles(self, pid=None):
+        return sorted(self.title(w) for w in self.windows(pid=pid))
+
+    def wait_window(self, name, pid=None, timeout=20):
+        return wait_until("a window titled %r" % name,
+                          lambda: self.windows(pid=pid, name="^%s$" % name), timeout)[0]
+
+    def wait_no_window(self, pid=None, timeout=20):
+        wait_until("no window left", lambda: not self.windows(pid=pid), timeout)
+
+    def activate(self, window):
+        self.xdotool_out("windowactivate", "--sync", window, check=False)
+        wait_until("window %s to be active" % window,
+                   lambda: self.xdotool_out("getactivewindow", check=False) == window, 10)
+
+    def key(self, *keys, window=None):
+        if window:
+            self.activate(window)
+        self.xdotool_out("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.xdotool_out("type", "--delay", "20", text)
+
+    def click(self, window, x, y):
+        self.activate(window)
+        self.xdotool_out("mousemove", "--window", window, str(x), str(y))
+        self.xdotool_out("click", "1")
+
+    def close_window(self, window):
+        """Asks the window to close the way its close box does: the window manager is asked to
+        close it (_NET_CLOSE_WINDOW) and sends the window WM_DELETE_WINDOW."""
+        subprocess.run(["wmctrl", "-i", "-c", window], env=self.env, check=False)
+
+    def screenshot(self, name, window=None):
+        if not self.artefacts:
+            return None
+        os.makedirs(self.artefacts, exist_ok=True)
+        path = os.path.join(self.artefacts, name + ".png")
+        target = window if window else "root"
+        subprocess.run(["import", "-display", self.display, "-window", target, path],
+                       env=self.env, check=False, capture_output=True)
+        return path

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "shell/update_reminder.h"
+#include "windows/frmAbout.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
 #include "windows/frmMain.h"
@@ -35,12 +36,22 @@ frmDisplay& Program::displayWindow() {
     return *display_;
 }
 
-void Program::ShowAbout(QWidget*) {}
+void Program::ShowAbout(QWidget*) {
+    // Application-modal with no owner, as the about box has always been; it is built afresh each
+    // time and gone once closed.
+    frmAbout about(*this);
+    about.setWindowModality(Qt::ApplicationModal);
+    about.exec();
+}
 
 void Program::ShowReport(QWidget*) {}
 
 void Program::ExitFlow() {
-    QuitProgram();
+    // The farewell dialog is the last window; the closing window goes, the other stays hidden.
+    if (!farewell_) {
+        farewell_ = std::make_unique<frmFarewell>(*this);
+    }
+    farewell_->show();
 }
 
 void Program::QuitProgram() {

@@ -8,6 +8,7 @@
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
 #include "windows/frmMain.h"
+#include "windows/frmSave.h"
 
 namespace lindenmere {
 
@@ -44,7 +45,12 @@ void Program::ShowAbout(QWidget*) {
     about.exec();
 }
 
-void Program::ShowReport(QWidget*) {}
+void Program::ShowReport(QWidget* parent) {
+    // Composed afresh from what the result window shows, and discarded when closed.
+    frmSave report(*this, parent);
+    report.setWindowModality(Qt::ApplicationModal);
+    report.exec();
+}
 
 void Program::ExitFlow() {
     // The farewell dialog is the last window; the closing window goes, the other stays hidden.

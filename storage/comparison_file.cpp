@@ -1,0 +1,165 @@
+#include "storage/comparison_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "storage/scrambler.h"
+
+namespace lindenmere {
+namespace {
+
+const QString kFilter = QStringLiteral("Lindenmere (*.lnd)");
+const QString kSuffix = QStringLiteral("lnd");
+
+constexpr qint64 kChunkSize = 4096;
+
+QByteArray ScrambledLine(const QString& value) {
+    return ScrambleBytes(ToWindows1252(value)) + QByteArrayLiteral("\r\n");
+}
+
+// Names the file and the step that failed; the system's own words alone can be as vague as
+// "Unknown error" (a failed replace reports nothing better).
+void SetError(QString* error, const QString& path, const char* step, const QSaveFile& file) {
+    if (error != nullptr) {
+        *error = QStringLiteral("Cannot save \"%1\": %2 (%3).")
+                     .arg(QDir::toNativeSeparators(path), QLatin1String(step), file.errorString());
+    }
+}
+
+// Splits bytes into lines as they arrive in chunks, remembering a CR at the end of one chunk
+// so that an LF at the start of the next is still skipped.
+class LineSplitter {
+  public:
+    void feed(const char* data, qint64 size) {
+        for (qint64 i = 0; i < size && !full(); ++i) {
+            const char byte = data[i];
+            if (afterCr_) {
+                afterCr_ = false;
+                if (byte == '\n') {
+                    continue;
+                }
+            }
+            if (byte == '\r') {
+                lines_.append(current_);
+                current_.clear();
+                afterCr_ = true;
+            } else {
+                current_.append(byte);
+            }
+        }
+    }
+
+    bool full() const { return lines_.size() >= kComparisonFileLines; }
+
+    // The lines read so far plus an unfinished last one.
+    QList<QByteArray> finish() {
+        if (!full() && !current_.isEmpty()) {
+            lines_.append(current_);
+            current_.clear();
+        }
+        return lines_;
+    }
+
+  private:
+    QList<QByteArray> lines_;
+    QByteArray current_;
+    bool afterCr_ = false;
+};
+
+}  // namespace
+
+FileDialogRequest SaveDialogRequest() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Lindenmere");
+    request.filter = kFilter;
+    request.defaultSuffix = kSuffix;
+    request.confirmOverwrite = true;
+    return request;
+}
+
+FileDialogRequest OpenDialogRequest() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Select the source file");
+    request.filter = kFilter;
+    request.defaultSuffix = kSuffix;
+    request.mustExist = true;
+    return request;
+}
+
+QByteArray ComparisonFileBytes(const CurrentComparison& comparison) {
+    QByteArray bytes;
+    for (const BirthDetails* person : {&comparison.you, &comparison.partner}) {
+        bytes += ScrambledLine(person->name);
+        bytes += ScrambledLine(QString::number(person->day));
+        bytes += ScrambledLine(person->month);
+        bytes += ScrambledLine(QString::number(person->year));
+    }
+    return bytes;
+}
+
+bool WriteComparisonFile(const QString& path, const CurrentComparison& comparison, QString* error) {
+    // No direct-write fallback: where no temporary file can be made, the save fails rather
+    // than truncating the file it would replace.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        SetError(error, path, "the file could not be created", file);
+        return false;
+    }
+    const QByteArray bytes = ComparisonFileBytes(comparison);
+    if (file.write(bytes) != bytes.size()) {
+        SetError(error, path, "the file could not be written", file);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        SetError(error, path, "the new file could not take the place of the old one", file);
+        return false;
+    }
+    return true;
+}
+
+bool HasComparisonFileEnding(const QString& path) {
+    return path.endsWith(kSuffix, Qt::CaseSensitive);
+}
+
+std::optional<QStringList> ReadComparisonValues(QIODevice& device) {
+    LineSplitter splitter;
+    qint64 total = 0;
+    char chunk[kChunkSize];
+    while (!splitter.full() && total < kComparisonFileReadLimit) {
+        const qint64 got = device.read(chunk, qMin(kChunkSize, kComparisonFileReadLimit - total));
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        splitter.feed(chunk, got);
+        total += got;
+    }
+
+    QStringList values;
+    for (const QByteArray& line : splitter.finish()) {
+        values.append(FromWindows1252(UnscrambleBytes(line)));
+    }
+    while (values.size() < kComparisonFileLines) {
+        values.append(QString());
+    }
+    return values;
+}
+
+std::optional<QStringList> ReadComparisonFile(const QString& path) {
+    // Only a regular file: opening a named pipe would wait for a writer forever.
+    if (!QFileInfo(path).isFile()) {
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return ReadComparisonValues(file);
+}
+
+}  // namespace lindenmere

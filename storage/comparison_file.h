@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "comparison/birth_details.h"
+#include "shell/prompts.h"
+
+namespace lindenmere {
+
+// How many values a comparison file holds: name, day, month and year of each person.
+inline constexpr int kComparisonFileLines = 8;
+
+// Reading never takes more than this from a file, so a huge or binary file chosen by mistake
+// cannot stall the program or exhaust its memory.
+inline constexpr qint64 kComparisonFileReadLimit = 64 * 1024;
+
+// The save and open dialogs for comparison files.
+FileDialogRequest SaveDialogRequest();
+FileDialogRequest OpenDialogRequest();
+
+// The whole file: the eight values (you: name, day, month, year; then the partner's), each
+// scrambled in Windows-1252 and followed by CR LF, the last one too. Day and year are plain
+// decimal digits.
+QByteArray ComparisonFileBytes(const CurrentComparison& comparison);
+
+// Writes the file through a temporary one that replaces `path` only once everything was
+// written, so a failed save leaves an earlier file at `path` as it was. On failure returns
+// false and, if `error` is given, a reason a person can read.
+bool WriteComparisonFile(const QString& path, const CurrentComparison& comparison,
+                         QString* error = nullptr);
+
+// Whether the last three characters of `path` are exactly "lnd" (case-sensitive, no dot
+// required).
+bool HasComparisonFileEnding(const QString& path);
+
+// The eight unscrambled values in the order they are written, nothing when the file cannot be
+// opened or read (a folder, a missing file, anything that is not a regular file). A line ends
+// at CR, and an LF right after it is skipped; an LF on its own belongs to the line (the writer
+// never writes one, and scrambling never produces a byte below 71, so a lone LF is foreign and
+// unscrambling drops it anyway). The end of the file ends a last line without CR. Missing lines
+// are empty, lines after the eighth are ignored, and reading stops at the eighth line or after
+// kComparisonFileReadLimit bytes, whichever comes first.
+std::optional<QStringList> ReadComparisonFile(const QString& path);
+
+// The same reading over an open device; nothing when reading from it fails.
+std::optional<QStringList> ReadComparisonValues(QIODevice& device);
+
+}  // namespace lindenmere

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class frmSave;
+}
+
+namespace lindenmere {
+
+class Program;
+
+// The report window: shows the report of the comparison on screen, prints it, saves the
+// comparison's birth details, and opens web addresses clicked in the report. It is composed
+// afresh every time it opens and discarded when it closes.
+class frmSave : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit frmSave(Program& program, QWidget* parent = nullptr);
+    ~frmSave() override;
+
+    void cmdSave_Click();
+    void cmdPrint_Click();
+
+    // Whether clicks on web addresses in the report are being handled right now.
+    bool linksHooked() const { return linksHooked_; }
+
+    void done(int result) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void HookReportLinks();
+    void UnhookReportLinks();
+    void ComposeIntoView();
+
+    Program& program_;
+    std::unique_ptr<Ui::frmSave> ui_;
+    bool linksHooked_ = false;
+};
+
+}  // namespace lindenmere

@@ -10,7 +10,10 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-pl
             fonts-dejavu-core xvfb xauth xdotool openbox x11-utils imagemagick poppler-utils \
             python3 python3-pyatspi at-spi2-core dbus-x11 wmctrl clang libclang-rt-dev
 
-.PHONY: deps run test release test-build clean
+.PHONY: deps run test release test-build fuzz-build fuzz clean
+
+# How long `make fuzz` fuzzes, in seconds.
+FUZZ_SECONDS ?= 600
 
 deps:
 	@missing=""; \
@@ -34,10 +37,22 @@ run: release
 	    build/release/app/lindenmere; \
 	fi
 
-# The end-to-end tests start the release build, the program as a user gets it.
-test-build: release
+fuzz-build: deps
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINDENMERE_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+
+# Fuzzes the comparison-file reader for FUZZ_SECONDS; new findings land in build/fuzz.
+fuzz: fuzz-build
+	mkdir -p build/fuzz/corpus
+	build/fuzz/fuzz/fuzz_comparison_file -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus
+
+# The end-to-end tests start the release build, the program as a user gets it; the fuzz
+# target runs over its seed corpus.
+test-build: release fuzz-build
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLINDENMERE_SANITIZE=ON \
-	      -DLINDENMERE_E2E_BINARY=$(CURDIR)/build/release/app/lindenmere
+	      -DLINDENMERE_E2E_BINARY=$(CURDIR)/build/release/app/lindenmere \
+	      -DLINDENMERE_FUZZ_BINARY=$(CURDIR)/build/fuzz/fuzz/fuzz_comparison_file
 	cmake --build build/test -j $(JOBS)
 
 test: test-build

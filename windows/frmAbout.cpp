@@ -1,9 +1,86 @@
 #include "windows/frmAbout.h"
 
+#include <QIcon>
+#include <QPixmap>
+
+#include "content/content_resources.h"
+#include "shell/web_pages.h"
+#include "ui_frmAbout.h"
+#include "windows/link_label.h"
+#include "windows/look.h"
 #include "windows/program.h"
 
 namespace lindenmere {
+namespace {
 
-frmAbout::frmAbout(Program& program, QWidget* parent) : QDialog(parent), program_(program) {}
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 256}) {
+        icon.addFile(content::IconPath(size), QSize(size, size));
+    }
+    return icon;
+}
+
+}  // namespace
+
+frmAbout::frmAbout(Program& program, QWidget* parent)
+    : QDialog(parent), program_(program), ui_(std::make_unique<Ui::frmAbout>()) {
+    ui_->setupUi(this);
+    // A fixed dialog frame: a title and a close box, nothing to resize, minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(look::Px(6030), look::Px(3750));
+    setWindowIcon(ProgramIcon());
+    setAutoFillBackground(true);
+    SetColour(this, QPalette::Window, look::kPanelGrey);
+
+    ui_->picIcon->setPixmap(QPixmap(content::IconPath(32)));
+
+    ui_->Label2->setFont(look::ProgramFont(9.75, true));
+    SetColour(ui_->Label2, QPalette::WindowText, look::kHeadingBlue);
+    ui_->Label2->adjustSize();
+
+    ui_->Label1->setFont(look::ProgramFont(8.25));
+    SetColour(ui_->Label1, QPalette::WindowText, look::kValueCream);
+    ui_->Label3->setFont(look::ProgramFont(8.25, true));
+    SetColour(ui_->Label3, QPalette::WindowText, look::kValueCream);
+
+    // The link starts at the left edge of the text above rather than indented: with the site's
+    // full address it would otherwise run past the window's right edge.
+    ui_->lblHomePage->setText(QStringLiteral("Click here to visit ") + kPublisherSite);
+    for (QLabel* link :
+         {static_cast<QLabel*>(ui_->lblHomePage), static_cast<QLabel*>(ui_->lblCoBrand)}) {
+        link->setFont(look::ProgramFont(8.25, true, true));
+        SetColour(link, QPalette::WindowText, look::kHeadingBlue);
+    }
+    ui_->lblHomePage->adjustSize();
+    ui_->lblCoBrand->adjustSize();
+
+    SetColour(ui_->Line2, QPalette::Window, look::kHeadingBlue);
+
+    ui_->cmdOK->setFont(look::ProgramFont(8.25, true));
+    SetColour(ui_->cmdOK, QPalette::Button, look::kHeadingBlue);
+    ui_->cmdOK->setFocus();
+
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->lblHomePage, &LinkLabel::clicked, this, &frmAbout::lblHomePage_Click);
+    connect(ui_->lblCoBrand, &LinkLabel::clicked, this, &frmAbout::lblCoBrand_Click);
+}
+
+frmAbout::~frmAbout() = default;
+
+void frmAbout::lblHomePage_Click() {
+    OpenWebPage(program_.services().web, QStringLiteral("home-page"));
+}
+
+void frmAbout::lblCoBrand_Click() {
+    OpenWebPage(program_.services().web, QStringLiteral("fully-branded"));
+}
 
 }  // namespace lindenmere

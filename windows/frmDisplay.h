@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPixmap>
+#include <array>
 #include <memory>
 
 #include "comparison/comparison_result.h"
+
+class QLabel;
+class QTextEdit;
 
 namespace Ui {
 class frmDisplay;
@@ -28,12 +34,34 @@ class frmDisplay : public QMainWindow {
     void cmdBack_Click();
     void cmdPrint_Click();
 
+    // The sign picture with the given number (1 to 13), decoded the first time it is asked for;
+    // a null pixmap for any other number.
+    const QPixmap& IMGList(int number);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void applyLook();
+    void connectCommands();
+    void guardClipboard(QTextEdit* box);
+    std::array<QWidget*, 3> tabFrames() const;
+    void renderPerson(const PersonResult& person, Side side);
+    void showPicture(QLabel* box, int number);
+    // Gives a label that sizes itself to its text the new text and its new size.
+    void setFittedText(QLabel* label, const QString& text);
+    void fitToText(QLabel* label);
+    void openPage(const char* pageKey);
+
     Program& program_;
     std::unique_ptr<Ui::frmDisplay> ui_;
+    std::array<QPixmap, kSignCount> pictures_;
+    QPixmap noPicture_;
+    // Twice the designed horizontal centre of each label that keeps its centre as it resizes.
+    QHash<const QLabel*, int> designedCentres_;
+    bool centred_ = false;
 };
 
 }  // namespace lindenmere

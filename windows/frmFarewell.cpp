@@ -1,9 +1,304 @@
 #include "windows/frmFarewell.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QUrl>
+#include <optional>
+
+#include "content/content_resources.h"
+#include "shell/web_pages.h"
+#include "ui_frmFarewell.h"
+#include "windows/link_label.h"
+#include "windows/look.h"
 #include "windows/program.h"
 
 namespace lindenmere {
+namespace {
 
-frmFarewell::frmFarewell(Program& program, QWidget* parent) : QDialog(parent), program_(program) {}
+const QColor kWhite(255, 255, 255);
+const QColor kNavy(0, 0, 128);
+const QColor kInviteBlue(0, 0, 192);
+const QColor kYellow(255, 255, 0);
+
+const QString kTitle = QStringLiteral("Lindenmere v1.10");
+const QString kYourName = QStringLiteral("Your Name");
+const QString kYourEmail = QStringLiteral("Your Email Address");
+const QString kFriendName = QStringLiteral("Friend's Name");
+const QString kFriendEmail = QStringLiteral("Friend's Email Address");
+const QString kYourMessage = QStringLiteral("Your Message");
+
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 256}) {
+        icon.addFile(content::IconPath(size), QSize(size, size));
+    }
+    return icon;
+}
+
+// Only spaces count as padding here; a line break the user typed is part of the value.
+QString TrimSpaces(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' ')) {
+        ++first;
+    }
+    while (last > first && text.at(last - 1) == QLatin1Char(' ')) {
+        --last;
+    }
+    return text.mid(first, last - first);
+}
+
+// Contains an "@" and a "."; nothing more is asked of an address.
+bool IsProperEmail(const QString& address) {
+    return address.contains(QLatin1Char('@')) && address.contains(QLatin1Char('.'));
+}
+
+// The first reason the form cannot be sent, in the order the user is told about them.
+std::optional<QString> ReferAFriendProblem(const ReferAFriend& form) {
+    if (form.senderEmail == form.friendEmail) {
+        return QStringLiteral("Please Enter Distinct Email Addresses");
+    }
+    if (!IsProperEmail(form.senderEmail) || !IsProperEmail(form.friendEmail)) {
+        return QStringLiteral("Please Enter Proper Email Address");
+    }
+    const auto missing = [](const QString& value, const QString& placeholder) {
+        return value.isEmpty() || value == placeholder;
+    };
+    if (missing(form.senderName, kYourName)) {
+        return QStringLiteral("Please Enter Your Name");
+    }
+    if (missing(form.senderEmail, kYourEmail)) {
+        return QStringLiteral("Please Enter Your Email");
+    }
+    if (missing(form.message, kYourMessage)) {
+        return QStringLiteral("Please Enter Your Message");
+    }
+    if (missing(form.friendName, kFriendName)) {
+        return QStringLiteral("Please Enter Your Friend's Name");
+    }
+    if (missing(form.friendEmail, kFriendEmail)) {
+        return QStringLiteral("Please Enter Your Friend's Email");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QStringList frmFarewell::SupportTexts() {
+    const QString site = QUrl(kPublisherSite).host();
+    return {
+        QStringLiteral("Programs like this one can only be made and kept up with the support of "
+                       "their users. The best support you can give is to visit %1 regularly and "
+                       "take part in its discussions and activities.")
+            .arg(site),
+        QStringLiteral("Please visit %1 regularly and support it by taking part in its "
+                       "discussions and activities. Without your regular visits these programs "
+                       "cannot be supported and maintained.")
+            .arg(site),
+        QStringLiteral("%1 is a free online discussion forum. Visit it regularly to help us "
+                       "develop and maintain this software.")
+            .arg(site),
+        QStringLiteral("%1 needs your help: visit it regularly and take part in its discussions "
+                       "and activities, so that we can keep it running and develop more "
+                       "Fernhollow Softwares programs.")
+            .arg(site),
+    };
+}
+
+frmFarewell::frmFarewell(Program& program, QWidget* parent)
+    : QDialog(parent), program_(program), ui_(std::make_unique<Ui::frmFarewell>()) {
+    ui_->setupUi(this);
+    setFixedSize(look::Px(11115), look::Px(4725));
+    setAutoFillBackground(true);
+    SetColour(this, QPalette::Window, kWhite);
+
+    ui_->lblFarewellCaption->setFont(look::ProgramFont(18));
+    ui_->Label2->setFont(look::ProgramFont(9.75, true));
+    ui_->Check1->setFont(look::ProgramFont(14.25));
+    SetColour(ui_->Check1, QPalette::ButtonText, kInviteBlue);
+
+    // The frames' look is for their captions only; what they hold keeps the default text boxes
+    // and its own fonts.
+    for (QWidget* frame : {ui_->Frame2, ui_->Frame6}) {
+        frame->setFont(look::ProgramFont(9.75, true));
+        SetColour(frame, QPalette::Window, kNavy);
+        SetColour(frame, QPalette::WindowText, kWhite);
+    }
+    for (QWidget* box :
+         {static_cast<QWidget*>(ui_->txtName), static_cast<QWidget*>(ui_->txtEmail),
+          static_cast<QWidget*>(ui_->txtFriendName), static_cast<QWidget*>(ui_->txtFriendEmail),
+          static_cast<QWidget*>(ui_->txtMessage)}) {
+        box->setFont(QApplication::font());
+        box->installEventFilter(this);
+    }
+    ui_->cmdSubmit->setFont(look::ProgramFont(8.25, true));
+    ui_->Label3->setFont(look::ProgramFont(9));
+    ui_->lblGoToHome->setFont(look::ProgramFont(9, true, true));
+    SetColour(ui_->lblGoToHome, QPalette::WindowText, kYellow);
+    // In this font the caption is wider than the frame, so it wraps onto a second line, growing
+    // upwards into the space under the paragraph so that it stays inside the frame.
+    ui_->lblGoToHome->setWordWrap(true);
+    {
+        const QRect designed = ui_->lblGoToHome->geometry();
+        const int height = ui_->lblGoToHome->heightForWidth(designed.width());
+        ui_->lblGoToHome->setGeometry(designed.x(), designed.bottom() + 1 - height,
+                                      designed.width(), height);
+    }
+
+    // Creation, in this order: captions, icon, then the support text drawn from the clock.
+    setWindowTitle(kTitle);
+    ui_->lblFarewellCaption->setText(kTitle);
+    ui_->lblFarewellCaption->adjustSize();
+    setWindowIcon(ProgramIcon());
+    ui_->picFarewellIcon->setPixmap(QPixmap(content::IconPath(32)));
+    Services& services = program_.services();
+    services.random.seedFrom(services.clock);
+    ui_->Label2->setText(SupportTexts().at(services.random.between(0, 3)));
+
+    // Above every other window from the start, without taking the activation from anyone.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    ui_->cmdClose->setFocus();
+
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->Check1, &QPushButton::clicked, this, &frmFarewell::Check1_Click);
+    connect(ui_->lblGoToHome, &LinkLabel::clicked, this, &frmFarewell::lblGoToHome_Click);
+    connect(ui_->cmdSubmit, &QPushButton::clicked, this, &frmFarewell::cmdSubmit_Click);
+}
+
+frmFarewell::~frmFarewell() = default;
+
+void frmFarewell::reject() {
+    // While the program is ending this is QuitProgram closing the dialog, which must not start
+    // the ending again.
+    if (!program_.isQuitting()) {
+        program_.QuitProgram();
+    }
+    QDialog::reject();
+}
+
+void frmFarewell::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        // The form has no default button: Enter presses the command button that has the focus,
+        // and in a text box or on the visit box it does nothing.
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button != nullptr && !button->isCheckable()) {
+            button->click();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmFarewell::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // The focus leaving with the whole window (to a message box, another program) and
+            // coming back with it is no move within the form.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                UpdatePlaceholder(box, event->type() == QEvent::FocusIn);
+            }
+            break;
+        }
+        case QEvent::KeyPress:
+            if ((box == ui_->txtEmail || box == ui_->txtFriendEmail) &&
+                RefuseEmailKey(box, *static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmFarewell::RefuseEmailKey(QWidget* box, const QKeyEvent& key) {
+    if (key.text() != QStringLiteral(" ")) {
+        return false;
+    }
+    program_.services().prompts.message(this, QStringLiteral("Email Address Cannot Contain Space"),
+                                        MessageIcon::Error, PromptButtons::Ok);
+    box->setFocus();
+    return true;
+}
+
+void frmFarewell::UpdatePlaceholder(QWidget* box, bool gotFocus) {
+    QString placeholder;
+    if (box == ui_->txtName) {
+        placeholder = kYourName;
+    } else if (box == ui_->txtEmail) {
+        placeholder = kYourEmail;
+    } else if (box == ui_->txtFriendName) {
+        placeholder = kFriendName;
+    } else if (box == ui_->txtFriendEmail) {
+        placeholder = kFriendEmail;
+    } else if (box == ui_->txtMessage) {
+        placeholder = kYourMessage;
+    } else {
+        return;
+    }
+    const QString trimmed = TrimSpaces(TextOf(box));
+    if (gotFocus && trimmed == placeholder) {
+        SetTextOf(box, QString());
+    } else if (!gotFocus && trimmed.isEmpty()) {
+        SetTextOf(box, placeholder);
+    }
+}
+
+QString frmFarewell::TextOf(const QWidget* box) const {
+    if (box == ui_->txtMessage) {
+        // The message box's line breaks are CR LF, as typed and as the form sends them; the
+        // editor keeps paragraphs, so they are put back here.
+        return ui_->txtMessage->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    }
+    return qobject_cast<const QLineEdit*>(box)->text();
+}
+
+void frmFarewell::SetTextOf(QWidget* box, const QString& text) {
+    if (box == ui_->txtMessage) {
+        ui_->txtMessage->setPlainText(text);
+    } else {
+        qobject_cast<QLineEdit*>(box)->setText(text);
+    }
+}
+
+void frmFarewell::Check1_Click(bool checked) {
+    // A push that never stays down: each press opens the site once.
+    if (checked) {
+        ui_->Check1->setChecked(false);
+        OpenWebPage(program_.services().web, QStringLiteral("home-page"));
+    }
+}
+
+void frmFarewell::lblGoToHome_Click() {
+    OpenWebPage(program_.services().web, QStringLiteral("fernhollowsoftwares"));
+}
+
+void frmFarewell::cmdSubmit_Click() {
+    const ReferAFriend form{TrimSpaces(TextOf(ui_->txtName)), TrimSpaces(TextOf(ui_->txtEmail)),
+                            TrimSpaces(TextOf(ui_->txtMessage)),
+                            TrimSpaces(TextOf(ui_->txtFriendName)),
+                            TrimSpaces(TextOf(ui_->txtFriendEmail))};
+    if (const std::optional<QString> problem = ReferAFriendProblem(form)) {
+        program_.services().prompts.message(this, *problem, MessageIcon::Error, PromptButtons::Ok);
+        return;
+    }
+    program_.services().web.open(ReferAFriendAddress(form));
+}
 
 }  // namespace lindenmere

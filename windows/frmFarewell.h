@@ -1,20 +1,52 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace Ui {
+class frmFarewell;
+}
 
 namespace lindenmere {
 
 class Program;
 
-// The last window of every run of the program.
+// The last window of every run of the program: asks the user to support the publisher's web
+// site, advertises the publisher's catalogue and carries the refer-a-friend form. Closing it in
+// any way ends the program.
 class frmFarewell : public QDialog {
     Q_OBJECT
 
   public:
     explicit frmFarewell(Program& program, QWidget* parent = nullptr);
+    ~frmFarewell() override;
+
+    // The four support texts, one of which Label2 shows, drawn when the dialog is created.
+    static QStringList SupportTexts();
+
+  public slots:
+    // Esc and the close box both end up here.
+    void reject() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void Check1_Click(bool checked);
+    void lblGoToHome_Click();
+    void cmdSubmit_Click();
+
+    // The e-mail filter: true when the key is refused.
+    bool RefuseEmailKey(QWidget* box, const QKeyEvent& key);
+    void UpdatePlaceholder(QWidget* box, bool gotFocus);
+    QString TextOf(const QWidget* box) const;
+    void SetTextOf(QWidget* box, const QString& text);
+
     Program& program_;
+    std::unique_ptr<Ui::frmFarewell> ui_;
 };
 
 }  // namespace lindenmere

@@ -1,31 +1,319 @@
 #include "windows/frmMain.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QStyle>
+#include <initializer_list>
+#include <utility>
 
 #include "comparison/comparison_run.h"
+#include "content/content_resources.h"
+#include "shell/web_pages.h"
+#include "storage/comparison_file.h"
 #include "ui_frmMain.h"
 #include "windows/frmDisplay.h"
+#include "windows/look.h"
 #include "windows/program.h"
 
 namespace lindenmere {
+namespace {
+
+// The lists show the English month names whatever the user's locale: the saved file and the
+// result window use these very texts.
+const char* const kMonthNames[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+
+QStringList NumbersFrom(int first, int last) {
+    QStringList numbers;
+    numbers.reserve(last - first + 1);
+    for (int n = first; n <= last; ++n) {
+        numbers.append(QString::number(n));
+    }
+    return numbers;
+}
+
+// Background and text colour for every role a label, text box, list or button paints with.
+void SetColours(QWidget* widget, const QColor& background, const QColor& text) {
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        palette.setColor(role, background);
+    }
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, text);
+    }
+    widget->setPalette(palette);
+}
+
+void SetTextColour(QWidget* widget, const QColor& text) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+}
+
+void SetBackground(QWidget* widget, const QColor& background) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    widget->setPalette(palette);
+}
+
+ListChoice ChoiceOf(const QComboBox* list) {
+    return {list->currentText(), static_cast<qint16>(list->currentIndex())};
+}
+
+// Selects the entry with exactly this text; with none, the list keeps its selection.
+void SelectByText(QComboBox* list, const QString& text) {
+    const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!text.isEmpty() && index >= 0) {
+        list->setCurrentIndex(index);
+    }
+}
+
+bool IsNameCharacter(QChar c) {
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char(' ') ||
+           c == QLatin1Char('\b') || c == QLatin1Char('\r');
+}
+
+}  // namespace
 
 frmMain::frmMain(Program& program, QWidget* parent)
     : QMainWindow(parent), program_(program), ui_(std::make_unique<Ui::frmMain>()) {
     ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    QIcon icon;
+    for (int size : {16, 32, 48, 256}) {
+        icon.addFile(content::IconPath(size), QSize(size, size));
+    }
+    setWindowIcon(icon);
+
+    FillLists();
+    ApplyLook();
+    ConnectCommands();
+
+    // Typing into the name boxes goes through the name filter, so it must arrive as key presses:
+    // an input method would hand over composed text past it.
+    for (QLineEdit* box : {ui_->txtName, ui_->txtPartnerName}) {
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->installEventFilter(this);
+    }
+    // The caption label only draws the button's wrapped text; clicks belong to the button.
+    ui_->cmdOpenCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui_->cmdOpenCaption->setForegroundRole(QPalette::ButtonText);
+    ui_->Command1->setFocus();
+
+    // The menu bar's height depends on the font, so the window takes its size from the layout:
+    // the fixed-size client area plus the menu bar, and the user cannot resize it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+    if (const QScreen* shown = screen()) {
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                 shown->availableGeometry())
+                 .topLeft());
+    }
 }
 
 frmMain::~frmMain() = default;
 
-void frmMain::Command1_Click() {}
+void frmMain::FillLists() {
+    const QStringList days = NumbersFrom(1, 31);
+    QStringList months;
+    for (const char* month : kMonthNames) {
+        months.append(QString::fromLatin1(month));
+    }
+    const QStringList years = NumbersFrom(1900, 2099);
+
+    ui_->cmbDate->addItems(days);
+    ui_->cmbMonth->addItems(months);
+    ui_->cmbYear->addItems(years);
+    ui_->cmbPartnerDate->addItems(days);
+    ui_->cmbPartnerMonth->addItems(months);
+    ui_->cmbPartnerYear->addItems(years);
+    for (QComboBox* list : {ui_->cmbDate, ui_->cmbMonth, ui_->cmbYear, ui_->cmbPartnerDate,
+                            ui_->cmbPartnerMonth, ui_->cmbPartnerYear}) {
+        list->setCurrentIndex(0);
+    }
+}
+
+void frmMain::ApplyLook() {
+    SetBackground(ui_->centralwidget, look::kBlack);
+    for (QFrame* frame : {ui_->Frame1, ui_->Frame2, ui_->Frame3, ui_->Frame4}) {
+        SetBackground(frame, look::kPanelGrey);
+    }
+    for (QLabel* label : {ui_->Label2, ui_->Label4, ui_->Label3, ui_->Label1}) {
+        SetTextColour(label, look::kHeadingBlue);
+        label->adjustSize();  // each label is as large as its caption
+    }
+    SetTextColour(ui_->Label5, look::kLabelGreen);
+    for (QWidget* input : std::initializer_list<QWidget*>{
+             ui_->txtName, ui_->cmbDate, ui_->cmbMonth, ui_->cmbYear, ui_->txtPartnerName,
+             ui_->cmbPartnerDate, ui_->cmbPartnerMonth, ui_->cmbPartnerYear, ui_->Label61,
+             ui_->lblFullBrand, ui_->lblCobrand}) {
+        SetColours(input, look::kStripBlue, look::kHeadingBlue);
+    }
+    SetColours(ui_->Command1, look::kHeadingBlue, look::kBlack);
+    SetColours(ui_->cmdOpen, look::kButtonGrey, look::kBlack);
+}
+
+void frmMain::ConnectCommands() {
+    connect(ui_->Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
+    connect(ui_->mnuAstro, &QAction::triggered, this, &frmMain::Command1_Click);
+    connect(ui_->cmdOpen, &QPushButton::clicked, this, &frmMain::cmdOpen_Click);
+    connect(ui_->mnuopenprevious, &QAction::triggered, this, &frmMain::cmdOpen_Click);
+    connect(ui_->mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(ui_->mnuAbout, &QAction::triggered, this, [this] { program_.ShowAbout(this); });
+
+    const std::pair<QAction*, const char*> menuPages[] = {{ui_->mnuOnline, "help-web-page"},
+                                                          {ui_->mnuVisit, "home-page"},
+                                                          {ui_->mnuUpdate, "download-web-page"},
+                                                          {ui_->mnuDonate, "donate"},
+                                                          {ui_->mnumakemoney, "fully-branded"}};
+    for (const auto& [action, page] : menuPages) {
+        connect(action, &QAction::triggered, this,
+                [this, page] { OpenPage(QString::fromLatin1(page)); });
+    }
+    const std::pair<LinkLabel*, const char*> linkPages[] = {{ui_->Label61, "home-page"},
+                                                            {ui_->lblFullBrand, "fully-branded"},
+                                                            {ui_->lblCobrand, "co-brand"}};
+    for (const auto& [link, page] : linkPages) {
+        connect(link, &LinkLabel::clicked, this,
+                [this, page] { OpenPage(QString::fromLatin1(page)); });
+    }
+}
+
+void frmMain::OpenPage(const QString& pageKey) {
+    OpenWebPage(program_.services().web, pageKey);
+}
+
+void frmMain::Command1_Click() {
+    if (!ValidateBirthDetails()) {
+        return;
+    }
+    ProgramState& state = program_.state();
+    RunComparison(Entries(), state.current, state.result);
+    frmDisplay& display = program_.displayWindow();
+    display.render(state.result);
+    display.show();
+    hide();
+}
 
 bool frmMain::ValidateBirthDetails() {
+    const std::optional<ValidationProblem> problem = FirstProblemIn(Entries());
+    if (!problem) {
+        return true;
+    }
+    program_.services().prompts.message(this, problem->message, problem->icon, PromptButtons::Ok);
+    if (problem->focus == FocusTarget::YourName) {
+        ui_->txtName->setFocus();
+    } else if (problem->focus == FocusTarget::PartnerName) {
+        ui_->txtPartnerName->setFocus();
+    }
     return false;
 }
 
-void frmMain::CoBrand_Randomize() {}
+void frmMain::CoBrand_Randomize() {
+    qint16& drawn = program_.state().intCoBrandRandomNumber;
+    drawn = static_cast<qint16>(program_.services().random.between(1, 6));
+    LinkLabel* front = drawn % 2 == 1 ? ui_->lblCobrand : ui_->lblFullBrand;
+    LinkLabel* behind = front == ui_->lblCobrand ? ui_->lblFullBrand : ui_->lblCobrand;
+    front->raise();
+    front->show();
+    // The covered banner is hidden too, so that neither a click nor a screen reader reaches it.
+    behind->hide();
+}
 
 BirthEntries frmMain::Entries() const {
-    return {};
+    return {{ui_->txtName->text(), ChoiceOf(ui_->cmbDate), ChoiceOf(ui_->cmbMonth),
+             ChoiceOf(ui_->cmbYear)},
+            {ui_->txtPartnerName->text(), ChoiceOf(ui_->cmbPartnerDate),
+             ChoiceOf(ui_->cmbPartnerMonth), ChoiceOf(ui_->cmbPartnerYear)}};
+}
+
+void frmMain::cmdOpen_Click() {
+    Prompts& prompts = program_.services().prompts;
+    const std::optional<QString> path = prompts.openFileName(this, OpenDialogRequest());
+    if (!path) {
+        return;
+    }
+    // A file that is not a comparison file, or that cannot be read, changes nothing: the entries
+    // typed so far stay as they are.
+    std::optional<QStringList> values;
+    if (HasComparisonFileEnding(*path)) {
+        values = ReadComparisonFile(*path);
+    }
+    if (!values) {
+        prompts.message(this, QStringLiteral("Please Check The File."), MessageIcon::Error,
+                        PromptButtons::Ok);
+        return;
+    }
+    PutSavedEntries(*values);
+    Command1_Click();
+}
+
+void frmMain::PutSavedEntries(const QStringList& values) {
+    const auto value = [&values](int i) { return i < values.size() ? values.at(i) : QString(); };
+    ui_->txtName->setText(value(0));
+    SelectByText(ui_->cmbDate, value(1));
+    SelectByText(ui_->cmbMonth, value(2));
+    SelectByText(ui_->cmbYear, value(3));
+    ui_->txtPartnerName->setText(value(4));
+    SelectByText(ui_->cmbPartnerDate, value(5));
+    SelectByText(ui_->cmbPartnerMonth, value(6));
+    SelectByText(ui_->cmbPartnerYear, value(7));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == ui_->txtName || watched == ui_->txtPartnerName)) {
+        return FilterNameKey(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Names are typed in capitals A to Z with spaces; every other typed character is refused with a
+// message. Keys that type nothing (arrows, Home, Delete, Tab, Shift on its own) pass untouched.
+bool frmMain::FilterNameKey(QLineEdit* box, QKeyEvent* key) {
+    const auto refuse = [this] {
+        program_.services().prompts.message(this, QStringLiteral("Please Enter Only Alphabet"),
+                                            MessageIcon::Information, PromptButtons::Ok);
+    };
+    const bool typesNothing = key->key() >= Qt::Key_Escape && key->key() != Qt::Key_unknown;
+    // Ctrl or Meta with a character key types a control character (paste, copy, select all and
+    // the like): never a letter, whatever text the platform reports for it.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+        if (typesNothing || key->key() == 0) {
+            return false;
+        }
+        refuse();
+        return true;
+    }
+    if (typesNothing || key->text().isEmpty()) {
+        return false;
+    }
+    QString accepted;
+    for (QChar c : key->text()) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+            accepted.append(c.toUpper());
+        } else if (IsNameCharacter(c)) {
+            accepted.append(c);
+        } else {
+            refuse();
+        }
+    }
+    if (accepted == key->text()) {
+        return false;
+    }
+    if (!accepted.isEmpty()) {
+        QKeyEvent capitals(QEvent::KeyPress, key->key(), key->modifiers(), accepted,
+                           key->isAutoRepeat(), static_cast<quint16>(accepted.size()));
+        QCoreApplication::sendEvent(box, &capitals);
+    }
+    return true;
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 
 #include "comparison/birth_details.h"
@@ -8,6 +9,9 @@
 namespace Ui {
 class frmMain;
 }
+
+class QLineEdit;
+class QKeyEvent;
 
 namespace lindenmere {
 
@@ -31,10 +35,26 @@ class frmMain : public QMainWindow {
     // A snapshot of the eight inputs.
     BirthEntries Entries() const;
 
+    // The open command of the button and of the File menu.
+    void cmdOpen_Click();
+    // Puts the eight values of a saved comparison into the inputs, in the file's order: your
+    // name, day, month, year, then the partner's. A name is set as it stands (typing rules do not
+    // apply); a list selects the entry with exactly that text and keeps its selection when there
+    // is none. Missing values count as empty.
+    void PutSavedEntries(const QStringList& values);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void FillLists();
+    void ApplyLook();
+    void ConnectCommands();
+    // The typing rule of the name boxes; true when the key press was dealt with here.
+    bool FilterNameKey(QLineEdit* box, QKeyEvent* key);
+    void OpenPage(const QString& pageKey);
+
     Program& program_;
     std::unique_ptr<Ui::frmMain> ui_;
 };

@@ -1,0 +1,211 @@
+// Opening a saved comparison from the main window: the file's values go into the eight inputs
+// and the comparison runs exactly as a click on the button would.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "storage/comparison_file.h"
+#include "storage/scrambler.h"
+#include "support/test_services.h"
+#include "windows/frmDisplay.h"
+#include "windows/frmMain.h"
+#include "windows/look.h"
+#include "windows/program.h"
+
+using namespace lindenmere;
+
+namespace {
+
+// A file as the program writes it, from the values in file order.
+QByteArray FileOf(const QStringList& values) {
+    QByteArray bytes;
+    for (const QString& value : values) {
+        bytes += ScrambleBytes(ToWindows1252(value)) + "\r\n";
+    }
+    return bytes;
+}
+
+}  // namespace
+
+class TestOpenComparison : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing::TestServices> t;
+    std::unique_ptr<Program> program;
+    QTemporaryDir folder;
+
+    frmMain& main() { return program->mainWindow(); }
+    template <typename T>
+    T* control(const char* name) {
+        return main().findChild<T*>(QString::fromLatin1(name));
+    }
+    QString write(const char* name, const QByteArray& bytes) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+    void typeEntries() {
+        control<QLineEdit>("txtName")->setText(QStringLiteral("TYPED"));
+        control<QLineEdit>("txtPartnerName")->setText(QStringLiteral("ALSO TYPED"));
+        control<QComboBox>("cmbYear")->setCurrentIndex(80);
+        control<QComboBox>("cmbPartnerMonth")->setCurrentIndex(5);
+    }
+    QStringList entries() {
+        QStringList texts;
+        for (const char* name : {"txtName", "txtPartnerName"}) {
+            texts << control<QLineEdit>(name)->text();
+        }
+        for (const char* name : {"cmbDate", "cmbMonth", "cmbYear", "cmbPartnerDate",
+                                 "cmbPartnerMonth", "cmbPartnerYear"}) {
+            texts << control<QComboBox>(name)->currentText();
+        }
+        return texts;
+    }
+
+  private slots:
+    void initTestCase() { look::InstallProgramFonts(); }
+    void init() {
+        t = std::make_unique<testing::TestServices>();
+        program = std::make_unique<Program>(t->services);
+        main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main()));
+    }
+    void cleanup() {
+        program.reset();
+        t.reset();
+    }
+
+    void savedThenOpenedGivesTheSameComparison() {
+        typeEntries();
+        control<QLineEdit>("txtName")->setText(QStringLiteral("ANNA MARIA"));
+        main().Command1_Click();
+        const CurrentComparison saved = program->state().current;
+        const ComparisonResult shown = program->state().result;
+        const QString path = folder.filePath(QStringLiteral("pair.lnd"));
+        QVERIFY(WriteComparisonFile(path, saved));
+
+        // A fresh program opens it.
+        program.reset();
+        t = std::make_unique<testing::TestServices>();
+        program = std::make_unique<Program>(t->services);
+        main().show();
+        t->prompts.openAnswers = {path};
+        main().findChild<QPushButton*>(QStringLiteral("cmdOpen"))->click();
+        QCOMPARE(t->prompts.openRequests, QList<FileDialogRequest>{OpenDialogRequest()});
+        QVERIFY(t->prompts.messages.isEmpty());
+        QCOMPARE(program->state().current, saved);
+        QCOMPARE(program->state().result, shown);
+        QVERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
+        QVERIFY(!main().isVisible());
+    }
+
+    void refusedFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("capital ending") << "upper";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a missing file") << "missing";
+    }
+    void refusedFiles() {
+        QFETCH(QString, kind);
+        typeEntries();
+        const QStringList before = entries();
+        QString path;
+        if (kind == QLatin1String("upper")) {
+            path =
+                write("PAIR.LND", FileOf({"ANNA", "1", "May", "1970", "BOB", "2", "May", "1971"}));
+        } else if (kind == QLatin1String("folder")) {
+            path = folder.filePath(QStringLiteral("folder.lnd"));
+            QDir().mkpath(path);
+        } else {
+            path = folder.filePath(QStringLiteral("gone.lnd"));
+        }
+        t->prompts.openAnswers = {path};
+        main().cmdOpen_Click();
+        QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
+        QCOMPARE(t->prompts.messages.first().icon, MessageIcon::Error);
+        QCOMPARE(entries(), before);
+        QVERIFY(!program->hasDisplayWindow());
+    }
+
+    void cancelledDialogChangesNothing() {
+        typeEntries();
+        const QStringList before = entries();
+        main().cmdOpen_Click();
+        QCOMPARE(t->prompts.openRequests.size(), 1);
+        QVERIFY(t->prompts.messages.isEmpty());
+        QCOMPARE(entries(), before);
+    }
+
+    void fileContents_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("entriesAfter");
+        QTest::addColumn<QString>("message");  // empty: the comparison runs
+        // Entries typed before opening: TYPED / 1 January 1980, ALSO TYPED / 1 June 1900.
+        QTest::newRow("ordinary")
+            << FileOf({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"})
+            << QStringList{"ANNA", "BOB", "15", "June", "1980", "20", "August", "1991"} << "";
+        QTest::newRow("year outside the list keeps the selection")
+            << FileOf({"ANNA", "15", "June", "1850", "BOB", "20", "Smarch", "1991"})
+            << QStringList{"ANNA", "BOB", "15", "June", "1980", "20", "June", "1991"} << "";
+        QTest::newRow("blank name asks for the name")
+            << FileOf({"", "15", "June", "1980", "BOB", "20", "August", "1991"})
+            << QStringList{"", "BOB", "15", "June", "1980", "20", "August", "1991"}
+            << "Please Enter Your Name !";
+        QTest::newRow("five lines")
+            << FileOf({"ANNA", "15", "June", "1980", "BOB"})
+            << QStringList{"ANNA", "BOB", "15", "June", "1980", "1", "June", "1900"} << "";
+        QTest::newRow("empty file")
+            << QByteArray() << QStringList{"", "", "1", "January", "1980", "1", "June", "1900"}
+            << "Please Enter Your Name !";
+        QTest::newRow("binary garbage") << QByteArray("\x00\xff\x10\r\r\n\x80\x81\x8d\xfe", 10)
+                                        << QStringList{QString::fromLatin1("\xb8"),
+                                                       "",
+                                                       "1",
+                                                       "January",
+                                                       "1980",
+                                                       "1",
+                                                       "June",
+                                                       "1900"}
+                                        << "Please Enter Your Partner's Name !";
+    }
+    void fileContents() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, entriesAfter);
+        QFETCH(QString, message);
+        typeEntries();
+        t->prompts.openAnswers = {write("pair.lnd", bytes)};
+        main().cmdOpen_Click();
+        QCOMPARE(entries(), entriesAfter);
+        QCOMPARE(t->prompts.messageTexts(),
+                 message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(program->hasDisplayWindow() && program->displayWindow().isVisible(),
+                 message.isEmpty());
+    }
+
+    void hugeSingleLineIsReadOnlyInPart() {
+        typeEntries();
+        QByteArray line(8 * 1024 * 1024, char('A' + ScrambleAddend));
+        t->prompts.openAnswers = {write("huge.lnd", line)};
+        QElapsedTimer timer;
+        timer.start();
+        main().cmdOpen_Click();
+        QVERIFY(timer.elapsed() < 5000);
+        // Only the first 64 KiB were read (the box itself holds fewer still).
+        const QString name = control<QLineEdit>("txtName")->text();
+        QVERIFY(!name.isEmpty() && name.size() <= kComparisonFileReadLimit);
+        QCOMPARE(name, QString(name.size(), QLatin1Char('A')));
+        QCOMPARE(t->prompts.messageTexts(),
+                 QStringList{QStringLiteral("Please Enter Your Partner's Name !")});
+    }
+};
+
+QTEST_MAIN(TestOpenComparison)
+#include "tst_openComparison.moc"

@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
     // Only the farewell dialog ends the program; closing a window on the way must not.
     application.setQuitOnLastWindowClosed(false);
     lindenmere::look::InstallProgramFonts();
+    application.setWindowIcon(lindenmere::look::ProgramIcon());
 
     lindenmere::DialogPrompts prompts;
     lindenmere::SingleInstanceGuard instance;

@@ -19,14 +19,6 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
     widget->setPalette(palette);
 }
 
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 256}) {
-        icon.addFile(content::IconPath(size), QSize(size, size));
-    }
-    return icon;
-}
-
 }  // namespace
 
 frmAbout::frmAbout(Program& program, QWidget* parent)
@@ -36,7 +28,7 @@ frmAbout::frmAbout(Program& program, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(look::Px(6030), look::Px(3750));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(look::ProgramIcon());
     setAutoFillBackground(true);
     SetColour(this, QPalette::Window, look::kPanelGrey);
 

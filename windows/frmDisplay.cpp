@@ -122,6 +122,7 @@ ProfileControls ControlsOf(const Ui::frmDisplay& ui, Side side) {
 frmDisplay::frmDisplay(Program& program, QWidget* parent)
     : QMainWindow(parent), program_(program), ui_(std::make_unique<Ui::frmDisplay>()) {
     ui_->setupUi(this);
+    setWindowIcon(look::ProgramIcon());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     applyLook();

@@ -36,14 +36,6 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
     widget->setPalette(palette);
 }
 
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 256}) {
-        icon.addFile(content::IconPath(size), QSize(size, size));
-    }
-    return icon;
-}
-
 // Only spaces count as padding here; a line break the user typed is part of the value.
 QString TrimSpaces(const QString& text) {
     qsizetype first = 0;
@@ -158,7 +150,7 @@ frmFarewell::frmFarewell(Program& program, QWidget* parent)
     setWindowTitle(kTitle);
     ui_->lblFarewellCaption->setText(kTitle);
     ui_->lblFarewellCaption->adjustSize();
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(look::ProgramIcon());
     ui_->picFarewellIcon->setPixmap(QPixmap(content::IconPath(32)));
     Services& services = program_.services();
     services.random.seedFrom(services.clock);

@@ -86,11 +86,7 @@ frmMain::frmMain(Program& program, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    QIcon icon;
-    for (int size : {16, 32, 48, 256}) {
-        icon.addFile(content::IconPath(size), QSize(size, size));
-    }
-    setWindowIcon(icon);
+    setWindowIcon(look::ProgramIcon());
 
     FillLists();
     ApplyLook();

@@ -34,6 +34,7 @@ void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
 frmSave::frmSave(Program& program, QWidget* parent)
     : QDialog(parent), program_(program), ui_(std::make_unique<Ui::frmSave>()) {
     ui_->setupUi(this);
+    setWindowIcon(look::ProgramIcon());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(size());

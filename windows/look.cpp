@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "content/content_resources.h"
+
 namespace lindenmere::look {
 
 QString FontFamily() {
@@ -14,6 +16,14 @@ QFont ProgramFont(qreal pointSize, bool bold, bool underline) {
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 256}) {
+        icon.addFile(content::IconPath(size), QSize(size, size));
+    }
+    return icon;
 }
 
 void InstallProgramFonts() {

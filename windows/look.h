@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QRect>
 #include <QtGlobal>
 
@@ -33,6 +34,9 @@ QString FontFamily();
 
 // A font of the program's family at the given point size.
 QFont ProgramFont(qreal pointSize, bool bold = false, bool underline = false);
+
+// The program icon in all the sizes it was drawn in; every window carries it.
+QIcon ProgramIcon();
 
 // Maps the design families to the installed one and makes it the application's font (8.25 pt,
 // the windows' default). Call once, after the application object exists.

@@ -4,26 +4,14 @@
 
 #include "comparison/comparison_run.h"
 #include "core/sign_profile.h"
+#include "support/entries.h"
 
 using namespace lindenmere;
+using lindenmere::testing::Person;
 
 Q_DECLARE_METATYPE(lindenmere::BirthEntries)
 
 namespace {
-
-const char* const kMonths[] = {"January",   "February", "March",    "April",
-                               "May",       "June",     "July",     "August",
-                               "September", "October",  "November", "December"};
-
-// One person's entries as the lists would give them for a calendar date.
-PersonEntries Person(const QString& name, int day, int month, int year) {
-    PersonEntries p;
-    p.name = name;
-    p.day = {QString::number(day), static_cast<qint16>(day - 1)};
-    p.month = {QString::fromLatin1(kMonths[month - 1]), static_cast<qint16>(month - 1)};
-    p.year = {QString::number(year), static_cast<qint16>(year - 1900)};
-    return p;
-}
 
 BirthEntries Entries(const PersonEntries& you, const PersonEntries& partner) {
     return {you, partner};

@@ -20,6 +20,7 @@
 #include "comparison/comparison_run.h"
 #include "content/content_resources.h"
 #include "core/sign_lookup.h"
+#include "support/entries.h"
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
@@ -28,22 +29,9 @@
 #include "windows/program.h"
 
 using namespace lindenmere;
+using lindenmere::testing::Person;
 
 namespace {
-
-const char* const kMonths[] = {"January",   "February", "March",    "April",
-                               "May",       "June",     "July",     "August",
-                               "September", "October",  "November", "December"};
-
-// One person's entries as the main window's lists give them for a calendar date.
-PersonEntries Person(const QString& name, int day, int month, int year) {
-    PersonEntries p;
-    p.name = name;
-    p.day = {QString::number(day), static_cast<qint16>(day - 1)};
-    p.month = {QString::fromLatin1(kMonths[month - 1]), static_cast<qint16>(month - 1)};
-    p.year = {QString::number(year), static_cast<qint16>(year - 1900)};
-    return p;
-}
 
 // The first birthday of a sign in the year.
 PersonEntries PersonOfSign(const QString& name, TreeSign sign) {

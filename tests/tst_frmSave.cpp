@@ -13,25 +13,16 @@
 #include "comparison/comparison_run.h"
 #include "report/report_document.h"
 #include "storage/comparison_file.h"
+#include "support/entries.h"
 #include "support/test_services.h"
 #include "windows/frmSave.h"
 #include "windows/look.h"
 #include "windows/program.h"
 
 using namespace lindenmere;
+using lindenmere::testing::Person;
 
 namespace {
-
-const char* const kMonths[] = {"January",   "February", "March",    "April",
-                               "May",       "June",     "July",     "August",
-                               "September", "October",  "November", "December"};
-
-PersonEntries Person(const QString& name, int day, int month, int year) {
-    return {name,
-            {QString::number(day), qint16(day - 1)},
-            {QString::fromLatin1(kMonths[month - 1]), qint16(month - 1)},
-            {QString::number(year), qint16(year - 1900)}};
-}
 
 QString PdfText(const QString& path) {
     QProcess pdftotext;

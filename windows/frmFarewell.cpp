@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "comparison/comparison_run.h"
 #include "content/content_resources.h"
 #include "shell/web_pages.h"
 #include "ui_frmFarewell.h"
@@ -34,19 +35,6 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
-}
-
-// Only spaces count as padding here; a line break the user typed is part of the value.
-QString TrimSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' ')) {
-        ++first;
-    }
-    while (last > first && text.at(last - 1) == QLatin1Char(' ')) {
-        --last;
-    }
-    return text.mid(first, last - first);
 }
 
 // Contains an "@" and a "."; nothing more is asked of an address.

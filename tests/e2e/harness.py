@@ -6,6 +6,7 @@ accessibility bus, and fresh per-user settings and runtime folders, so tests nev
 Every wait is bounded and polls for the thing a person would see.
 """
 
+import json
 import os
 import shutil
 import signal
@@ -134,8 +135,15 @@ class Session:
         if pid is not None:
             args += ["--pid", str(pid)]
         args += ["--name", name if name else "."]
-        out = self.xdotool_out(*args, check=False)
-        return [w for w in out.split() if w]
+        # A window that disappears while xdotool walks the tree makes the whole search fail;
+        # ask again rather than report no windows.
+        for _ in range(20):
+            result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                                    text=True)
+            if result.returncode == 0 or not result.stderr:
+                return [w for w in result.stdout.split() if w]
+            time.sleep(0.05)
+        return [w for w in result.stdout.split() if w]
 
     def title(self, window):
         return self.xdotool_out("getwindowname", window, check=False)
@@ -172,6 +180,51 @@ class Session:
         """Asks the window to close the way its close box does: the window manager is asked to
         close it (_NET_CLOSE_WINDOW) and sends the window WM_DELETE_WINDOW."""
         subprocess.run(["wmctrl", "-i", "-c", window], env=self.env, check=False)
+
+    def size(self, window):
+        """The window's width and height in pixels."""
+        out = self.xdotool_out("getwindowgeometry", "--shell", window, check=False)
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(values.get("WIDTH", 0)), int(values.get("HEIGHT", 0))
+
+    def windows_of_width(self, pid, width, name="Lindenmere v1.10"):
+        return [w for w in self.windows(pid=pid, name="^%s$" % name) if self.size(w)[0] == width]
+
+    def window_of_width(self, pid, width, name="Lindenmere v1.10", timeout=20):
+        """Waits for a mapped window of the process with that title and client width (the
+        program's windows share one title and differ in size)."""
+        return wait_until("a window %d pixels wide titled %r" % (width, name),
+                          lambda: next(iter(self.windows_of_width(pid, width, name)), None),
+                          timeout)
+
+    def shown(self):
+        """Everything the program's windows show, read through the accessibility bus."""
+        result = subprocess.run(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "atspi_dump.py"),
+             "Lindenmere"], env=self.env, capture_output=True, text=True, timeout=60)
+        return json.loads(result.stdout or "[]")
+
+    def shown_texts(self):
+        texts = []
+        for entry in self.shown():
+            texts.append(entry["name"])
+            if "text" in entry:
+                texts.append(entry["text"])
+        return texts
+
+    def focused(self):
+        return next((e["name"] for e in self.shown() if e.get("focused")), None)
+
+    def focus(self, name, limit=25):
+        """Moves the keyboard focus with Tab to the control with that accessible name."""
+        for _ in range(limit):
+            if self.focused() == name:
+                return
+            self.xdotool_out("key", "--clearmodifiers", "Tab")
+        raise AssertionError("Tab never reached %r (focus is on %r)" % (name, self.focused()))
+
+    def wait_shown(self, text, timeout=20):
+        return wait_until("%r to be shown" % text, lambda: text in self.shown_texts(), timeout)
 
     def screenshot(self, name, window=None):
         if not self.artefacts:

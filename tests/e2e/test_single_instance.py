@@ -50,7 +50,9 @@ class SingleInstance(unittest.TestCase):
                        lambda: (a.poll() is None) != (b.poll() is None), timeout=20)
             ended = a if a.poll() is not None else b
             self.assertEqual(ended.returncode, 0)
-            self.assertEqual(len(s.windows(name="^%s$" % MAIN_TITLE)), 1)
+            survivor = a if ended is b else b
+            self.assertIsNone(survivor.poll())
+            self.assertEqual(len(s.windows(pid=survivor.pid, name="^%s$" % MAIN_TITLE)), 1)
 
 
 if __name__ == "__main__":

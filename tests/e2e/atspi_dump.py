@@ -1,0 +1,59 @@
+"""Prints, as JSON, what the program's windows show through the accessibility bus: for every
+showing object of the application named on the command line, its role, its name (a label's
+text, a button's caption) and its text (a text box's contents)."""
+
+import json
+import sys
+import time
+
+import pyatspi
+
+
+def application(name, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.2)
+
+
+def walk(node, window, out, depth=0):
+    if node is None or depth > 40:
+        return
+    try:
+        states = node.getState()
+        showing = states.contains(pyatspi.STATE_SHOWING)
+        role = node.getRoleName()
+        entry = {"window": window, "role": role, "name": node.name or "",
+                 "focused": states.contains(pyatspi.STATE_FOCUSED)}
+        try:
+            text = node.queryText()
+            entry["text"] = text.getText(0, -1)
+        except NotImplementedError:
+            pass
+        if showing:
+            out.append(entry)
+        for i in range(node.childCount):
+            walk(node.getChildAtIndex(i), window, out, depth + 1)
+    except Exception:  # objects may vanish while they are read
+        return
+
+
+def main():
+    app = application(sys.argv[1])
+    out = []
+    if app is not None:
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None:
+                walk(window, i, out)
+    print(json.dumps(out))
+
+
+if __name__ == "__main__":
+    main()

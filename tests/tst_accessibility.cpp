@@ -1,0 +1,67 @@
+// Every control a person can type into, choose from or press says what it is for, so that a
+// screen reader reads "Your Name", not an internal control name.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include "support/test_services.h"
+#include "windows/frmAbout.h"
+#include "windows/frmDisplay.h"
+#include "windows/frmFarewell.h"
+#include "windows/frmMain.h"
+#include "windows/frmSave.h"
+#include "windows/look.h"
+#include "windows/program.h"
+
+using namespace lindenmere;
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    static QStringList Unnamed(QWidget& window) {
+        QStringList missing;
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            const bool input =
+                qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control);
+            const auto* button = qobject_cast<QAbstractButton*>(control);
+            if (!input && !button) {
+                continue;
+            }
+            QString said = control->accessibleName();
+            if (said.isEmpty() && button) {
+                said = button->text();
+            }
+            if (said.remove(QLatin1Char('&')).trimmed().isEmpty()) {
+                missing << control->objectName();
+            }
+        }
+        return missing;
+    }
+
+  private slots:
+    void initTestCase() { look::InstallProgramFonts(); }
+
+    void everyInputSaysWhatItIsFor() {
+        testing::TestServices t;
+        Program program(t.services);
+        frmSave report(program);
+        frmAbout about(program);
+        frmFarewell farewell(program);
+        for (QWidget* window : std::initializer_list<QWidget*>{
+                 &program.mainWindow(), &program.displayWindow(), &report, &about, &farewell}) {
+            QVERIFY2(Unnamed(*window).isEmpty(),
+                     qPrintable(window->metaObject()->className() + QStringLiteral(": ") +
+                                Unnamed(*window).join(QLatin1Char(' '))));
+        }
+        auto* name = program.mainWindow().findChild<QLineEdit*>(QStringLiteral("txtName"));
+        QCOMPARE(name->accessibleName(), QStringLiteral("Your Name"));
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"

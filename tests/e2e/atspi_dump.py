@@ -28,8 +28,11 @@ def walk(node, window, out, depth=0):
     try:
         states = node.getState()
         showing = states.contains(pyatspi.STATE_SHOWING)
+        if not showing and depth > 0:
+            return  # nothing inside a hidden object is shown either
         role = node.getRoleName()
         entry = {"window": window, "role": role, "name": node.name or "",
+                 "description": node.description or "",
                  "focused": states.contains(pyatspi.STATE_FOCUSED)}
         try:
             text = node.queryText()
@@ -44,15 +47,24 @@ def walk(node, window, out, depth=0):
         return
 
 
-def main():
-    app = application(sys.argv[1])
+def dump(name):
+    app = application(name)
     out = []
     if app is not None:
         for i in range(app.childCount):
             window = app.getChildAtIndex(i)
             if window is not None:
                 walk(window, i, out)
-    print(json.dumps(out))
+    return json.dumps(out)
+
+
+def main():
+    if len(sys.argv) > 2 and sys.argv[2] == "--serve":
+        # One reader for a whole test: each line on standard input asks for a fresh dump.
+        for _ in sys.stdin:
+            print(dump(sys.argv[1]), flush=True)
+    else:
+        print(dump(sys.argv[1]))
 
 
 if __name__ == "__main__":

@@ -39,6 +39,7 @@ class Session:
         self.home = tempfile.mkdtemp(prefix="lindenmere-e2e-")
         self.processes = []
         self.programs = []
+        self.reader = None
 
     # -- set-up and tear-down -------------------------------------------------------------
     def __enter__(self):
@@ -98,6 +99,9 @@ class Session:
             if program.poll() is None:
                 program.kill()
                 program.wait(timeout=10)
+        if self.reader is not None:
+            self.reader.stdin.close()
+            self.reader.stdout.close()
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
@@ -199,10 +203,15 @@ class Session:
 
     def shown(self):
         """Everything the program's windows show, read through the accessibility bus."""
-        result = subprocess.run(
-            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "atspi_dump.py"),
-             "Lindenmere"], env=self.env, capture_output=True, text=True, timeout=60)
-        return json.loads(result.stdout or "[]")
+        if self.reader is None or self.reader.poll() is not None:
+            self.reader = subprocess.Popen(
+                ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "atspi_dump.py"),
+                 "Lindenmere", "--serve"], env=self.env, stdin=subprocess.PIPE,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            self.processes.append(self.reader)
+        self.reader.stdin.write("\n")
+        self.reader.stdin.flush()
+        return json.loads(self.reader.stdout.readline() or "[]")
 
     def shown_texts(self):
         texts = []
@@ -213,15 +222,23 @@ class Session:
         return texts
 
     def focused(self):
-        return next((e["name"] for e in self.shown() if e.get("focused")), None)
+        """Name and description of the control with the keyboard focus (a drop-down list's
+        name is its current entry; what it is for is in its description)."""
+        entry = next((e for e in self.shown() if e.get("focused")), None)
+        return (entry["name"], entry.get("description", "")) if entry else None
 
     def focus(self, name, limit=25):
-        """Moves the keyboard focus with Tab to the control with that accessible name."""
+        """Moves the keyboard focus with Tab to the control that says it is `name`."""
         for _ in range(limit):
-            if self.focused() == name:
+            if name in (self.focused() or ()):
                 return
             self.xdotool_out("key", "--clearmodifiers", "Tab")
         raise AssertionError("Tab never reached %r (focus is on %r)" % (name, self.focused()))
+
+    def wait_contained(self, text, timeout=20):
+        """Waits until some shown text (a label, a text box's whole contents) contains `text`."""
+        return wait_until("%r to be shown" % text,
+                          lambda: any(text in t for t in self.shown_texts()), timeout)
 
     def wait_shown(self, text, timeout=20):
         return wait_until("%r to be shown" % text, lambda: text in self.shown_texts(), timeout)

@@ -190,6 +190,26 @@ class TestOpenComparison : public QObject {
                  message.isEmpty());
     }
 
+    void pastedNamesSurviveAsFarAsTheFileCan() {
+        // The context menu's paste is not filtered, so a name may bring digits, accents and
+        // emoji. The comparison shows it as typed; the file keeps what Windows-1252 and the
+        // scrambler can carry: an accented letter above the limit is left out, an emoji
+        // becomes "?".
+        const QString pasted = QStringLiteral("Zo\u00EB 2 \U0001F600");
+        control<QLineEdit>("txtName")->setText(pasted);
+        control<QLineEdit>("txtPartnerName")->setText(QStringLiteral("BOB"));
+        main().Command1_Click();
+        QCOMPARE(program->state().result.you.summaryName, pasted);
+        const QString path = folder.filePath(QStringLiteral("pasted.lnd"));
+        QVERIFY(WriteComparisonFile(path, program->state().current));
+        program->displayWindow().cmdBack_Click();
+        t->prompts.openAnswers = {path};
+        main().cmdOpen_Click();
+        QCOMPARE(control<QLineEdit>("txtName")->text(), QStringLiteral("Zo 2 ?"));
+        QVERIFY(t->prompts.messages.isEmpty());
+        QCOMPARE(program->state().result.you.summaryName, QStringLiteral("Zo 2 ?"));
+    }
+
     void hugeSingleLineIsReadOnlyInPart() {
         typeEntries();
         QByteArray line(8 * 1024 * 1024, char('A' + ScrambleAddend));

@@ -30,15 +30,40 @@ inline constexpr std::array<SignDateRange, 25> kSignDateRanges = {{
     {11, 23, 30, TreeSign::Birch},
 }};
 
+namespace detail {
+
+// Signs by month and day index, worked out from the ranges once, at compile time, so a lookup
+// is one bounds check and one read. kNoSign marks the days a month does not have.
+inline constexpr std::uint8_t kNoSign = 0xFF;
+
+constexpr std::array<std::array<std::uint8_t, 31>, 12> SignsByDay() {
+    std::array<std::array<std::uint8_t, 31>, 12> days{};
+    for (auto& month : days) {
+        month.fill(kNoSign);
+    }
+    for (const SignDateRange& range : kSignDateRanges) {
+        for (int day = range.firstDay; day <= range.lastDay; ++day) {
+            days[range.month][day] = static_cast<std::uint8_t>(range.sign);
+        }
+    }
+    return days;
+}
+
+inline constexpr auto kSignsByDay = SignsByDay();
+
+}  // namespace detail
+
 // The sign for a birth day, or none for an index outside the month's real days (the year plays
 // no part). Never reads outside the table, whatever the indexes.
 constexpr std::optional<TreeSign> SignFromBirthDate(std::int16_t month, std::int16_t day) {
-    for (const SignDateRange& range : kSignDateRanges) {
-        if (range.month == month && range.firstDay <= day && day <= range.lastDay) {
-            return range.sign;
-        }
+    if (month < 0 || month >= 12 || day < 0 || day >= 31) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const std::uint8_t sign = detail::kSignsByDay[month][day];
+    if (sign == detail::kNoSign) {
+        return std::nullopt;
+    }
+    return static_cast<TreeSign>(sign);
 }
 
 enum class CompatibilityLevel : std::uint8_t { VeryHigh, Moderate, Less };
@@ -92,19 +117,31 @@ inline constexpr std::array<CompatibilityRow, kSignCount> kCompatibility = {{
     {{TreeSign::Birch, TreeSign::Hazel}, {TreeSign::Rowan, TreeSign::Ash, TreeSign::Willow}},
 }};
 
+namespace detail {
+
+// The whole 13 x 13 table of verdicts, built from the rows above at compile time.
+constexpr std::array<std::array<CompatibilityLevel, kSignCount>, kSignCount> VerdictTable() {
+    std::array<std::array<CompatibilityLevel, kSignCount>, kSignCount> table{};
+    for (std::size_t yours = 0; yours < kSignCount; ++yours) {
+        table[yours].fill(CompatibilityLevel::Less);
+        for (TreeSign sign : kCompatibility[yours].moderate) {
+            table[yours][IndexOf(sign)] = CompatibilityLevel::Moderate;
+        }
+        for (TreeSign sign : kCompatibility[yours].veryHigh) {
+            table[yours][IndexOf(sign)] = CompatibilityLevel::VeryHigh;
+        }
+    }
+    return table;
+}
+
+inline constexpr auto kVerdicts = VerdictTable();
+
+}  // namespace detail
+
+// Very high if the partner is in the row's very-high set, else moderate if in its moderate set,
+// else less.
 constexpr CompatibilityLevel VerdictFor(TreeSign yours, TreeSign partners) {
-    const CompatibilityRow& row = kCompatibility[IndexOf(yours)];
-    for (TreeSign sign : row.veryHigh) {
-        if (sign == partners) {
-            return CompatibilityLevel::VeryHigh;
-        }
-    }
-    for (TreeSign sign : row.moderate) {
-        if (sign == partners) {
-            return CompatibilityLevel::Moderate;
-        }
-    }
-    return CompatibilityLevel::Less;
+    return detail::kVerdicts[IndexOf(yours)][IndexOf(partners)];
 }
 
 }  // namespace lindenmere

@@ -10,7 +10,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-pl
             fonts-dejavu-core xvfb xauth xdotool openbox x11-utils imagemagick poppler-utils \
             python3 python3-pyatspi at-spi2-core dbus-x11 wmctrl desktop-file-utils clang libclang-rt-dev
 
-.PHONY: deps run test release test-build fuzz-build fuzz clean
+.PHONY: deps run test release test-build fuzz-build fuzz bench clean
 
 # How long `make fuzz` fuzzes, in seconds.
 FUZZ_SECONDS ?= 600
@@ -57,6 +57,13 @@ test-build: release fuzz-build
 
 test: test-build
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# Benchmarks on the release build, each against the toolkit's floor measured in the same run;
+# fails when a budget is missed.
+bench: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DLINDENMERE_BENCH=ON
+	cmake --build build/release -j $(JOBS)
+	/usr/bin/python3 bench/run_bench.py build/release
 
 clean:
 	rm -rf build

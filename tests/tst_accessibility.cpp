@@ -29,7 +29,9 @@ class TestAccessibility : public QObject {
                 qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
                 qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control);
             const auto* button = qobject_cast<QAbstractButton*>(control);
-            if (!input && !button) {
+            // Qt's own helpers (a menu bar's overflow button, a scroll area's corner) are
+            // named by Qt, not by this program.
+            if ((!input && !button) || control->objectName().startsWith(QLatin1String("qt_"))) {
                 continue;
             }
             QString said = control->accessibleName();

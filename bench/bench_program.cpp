@@ -1,0 +1,55 @@
+// The real program with a measuring probe. "startup": prints the moment frmMain has been shown
+// and painted once, then ends. "memory": also runs a comparison, opens and closes the report
+// window, goes Back, and prints the peak resident memory.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+#include <cstring>
+
+#include "bench/paint_probe.h"
+#include "windows/frmDisplay.h"
+#include "windows/frmMain.h"
+#include "windows/frmSave.h"
+#include "windows/program.h"
+#include "windows/run_program.h"
+
+using namespace lindenmere;
+
+namespace {
+
+void RunVisit(Program& program) {
+    frmMain& main = program.mainWindow();
+    main.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("ANNA"));
+    main.findChild<QLineEdit*>(QStringLiteral("txtPartnerName"))->setText(QStringLiteral("BOB"));
+    bench::WaitPainted(program.displayWindow(), [&main] {
+        main.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    {
+        frmSave report(program, &program.displayWindow());
+        bench::WaitPainted(report, [&report] { report.show(); });
+        report.close();
+    }
+    bench::WaitPainted(main, [&program] { program.displayWindow().cmdBack_Click(); });
+    std::printf("peak-kib %ld\n", bench::PeakResidentKiB());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const bool memory = argc > 1 && std::strcmp(argv[1], "memory") == 0;
+    int qtArgc = 1;
+    return RunProgram(qtArgc, argv, [memory](Program& program) {
+        auto* probe = new bench::FirstPaint(program.mainWindow(), [memory, &program] {
+            std::printf("painted-ns %lld\n", bench::MonotonicNs());
+            std::fflush(stdout);
+            if (memory) {
+                RunVisit(program);
+            }
+            QCoreApplication::exit(0);
+        });
+        probe->setParent(&program.mainWindow());
+    });
+}

@@ -1,0 +1,94 @@
+"""Runs the benchmarks on a private X display and prints each figure, its ratio to the
+toolkit's floor measured side by side, and its budget. Exits 1 when a budget is missed.
+
+usage: run_bench.py BUILD_DIR [ROUNDS]
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from harness import Session  # noqa: E402
+
+
+def run_probe(session, command):
+    """Starts a probe process; returns (start-up ns, peak KiB)."""
+    started = time.monotonic_ns()
+    result = subprocess.run(command, env=session.env, capture_output=True, text=True,
+                            timeout=120)
+    figures = dict(line.split(" ", 1) for line in result.stdout.splitlines() if " " in line)
+    if "painted-ns" not in figures:
+        raise RuntimeError("%s printed no figures: %s" % (command, result.stdout + result.stderr))
+    return int(figures["painted-ns"]) - started, int(figures.get("peak-kib", "0"))
+
+
+def main():
+    build = sys.argv[1]
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    program = os.path.join(build, "bench", "bench_program")
+    bare = os.path.join(build, "bench", "bench_bare_window")
+    inprocess = os.path.join(build, "bench", "bench_inprocess")
+    rows = []  # (figure, value, unit, floor, ratio, budget)
+
+    with Session(program) as s:
+        run_probe(s, [bare])  # the first start of anything fills caches; not counted
+        run_probe(s, [program])
+        starts = {"program": [], "bare": []}
+        for _ in range(rounds):  # alternated, so drift hits both alike
+            starts["bare"].append(run_probe(s, [bare])[0])
+            starts["program"].append(run_probe(s, [program])[0])
+        floor = statistics.median(starts["bare"]) / 1e6
+        value = statistics.median(starts["program"]) / 1e6
+        rows.append(("start-up to frmMain painted (median of %d)" % rounds, value, "ms",
+                     floor, 1.3))
+
+        peaks = {"program": [], "bare": []}
+        for _ in range(5):
+            peaks["bare"].append(run_probe(s, [bare, "memory"])[1])
+            peaks["program"].append(run_probe(s, [program, "memory"])[1])
+        rows.append(("peak memory after a visit (median of 5)",
+                     statistics.median(peaks["program"]) / 1024, "MiB",
+                     statistics.median(peaks["bare"]) / 1024, 1.3))
+
+        result = subprocess.run([inprocess], env=s.env, capture_output=True, text=True,
+                                timeout=300)
+        names = {
+            "comparison-run": ("comparison run, click to result painted", 1.0),
+            "comparison-first-run": ("first comparison run (creates the result window)", None),
+            "report-compose": ("composing the report into the view", 1.0),
+            "report-print-pdf": ("printing the report to PDF", None),
+            "core-lookups": ("366 sign and 169 verdict lookups", 2.0),
+            "file-save": ("saving a comparison file", None),
+            "file-open": ("opening a comparison file", None),
+        }
+        for line in result.stdout.splitlines():
+            parts = line.split()
+            if parts and parts[0] in names:
+                title, budget = names[parts[0]]
+                floor = None if parts[2] == "-" else float(parts[2])
+                rows.append((title, float(parts[1]) / 1000, "ms", floor and floor / 1000, budget))
+        if result.returncode != 0:
+            print(result.stdout, result.stderr)
+            return 1
+
+    missed = False
+    print("| figure | value | floor | ratio | budget | |")
+    print("|---|---|---|---|---|---|")
+    for title, value, unit, floor, budget in rows:
+        if floor:
+            ratio = value / floor
+            ok = budget is None or ratio <= budget
+            missed |= not ok
+            print("| %s | %.3f %s | %.3f %s | %.2f | %s | %s |" % (
+                title, value, unit, floor, unit, ratio,
+                "<= %.1f" % budget if budget else "-", "ok" if ok else "MISSED"))
+        else:
+            print("| %s | %.3f %s | - | - | - | |" % (title, value, unit))
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

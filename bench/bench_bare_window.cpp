@@ -2,15 +2,21 @@
 // whole process. Prints the same figures as bench_program.
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 #include <cstdio>
+#include <cstring>
 
 #include "bench/paint_probe.h"
 
 int main(int argc, char* argv[]) {
+    std::printf("main-ns %lld\n", lindenmere::bench::MonotonicNs());
     QApplication application(argc, argv);
     QWidget window;
     window.resize(591, 348);
+    if (argc > 1 && std::strcmp(argv[argc - 1], "text") == 0) {
+        new QLabel(QStringLiteral("Lindenmere"), &window);
+    }
     lindenmere::bench::FirstPaint probe(window, [] {
         std::printf("painted-ns %lld\n", lindenmere::bench::MonotonicNs());
         std::printf("peak-kib %ld\n", lindenmere::bench::PeakResidentKiB());
@@ -18,5 +24,6 @@ int main(int argc, char* argv[]) {
         QCoreApplication::exit(0);
     });
     window.show();
+    std::printf("started-ns %lld\n", lindenmere::bench::MonotonicNs());
     return application.exec();
 }

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -160,15 +161,16 @@ int main(int argc, char* argv[]) {
             dates.emplace_back(m, d);
         }
     }
-    std::vector<std::uint8_t> flatSigns;
+    // The floor reads the same answers from flat arrays indexed by the same inputs.
+    std::array<std::uint8_t, 12 * 31> flatSigns{};
     for (auto [m, d] : dates) {
-        flatSigns.push_back(static_cast<std::uint8_t>(*SignFromBirthDate(m, d)));
+        flatSigns[m * 31 + d] = static_cast<std::uint8_t>(*SignFromBirthDate(m, d));
     }
-    std::uint8_t flatVerdicts[kSignCount * kSignCount];
-    for (std::size_t a = 0; a < kSignCount; ++a) {
-        for (std::size_t b = 0; b < kSignCount; ++b) {
-            flatVerdicts[a * kSignCount + b] = static_cast<std::uint8_t>(
-                VerdictFor(static_cast<TreeSign>(a), static_cast<TreeSign>(b)));
+    std::array<std::uint8_t, kSignCount * kSignCount> flatVerdicts{};
+    for (TreeSign a : kAllSigns) {
+        for (TreeSign b : kAllSigns) {
+            flatVerdicts[IndexOf(a) * kSignCount + IndexOf(b)] =
+                static_cast<std::uint8_t>(VerdictFor(a, b));
         }
     }
     constexpr int kRepeats = 20000;
@@ -192,11 +194,13 @@ int main(int argc, char* argv[]) {
         start = Steady::now();
         for (int r = 0; r < kRepeats; ++r) {
             unsigned sum = 0;
-            for (std::size_t i = 0; i < dates.size(); ++i) {
-                sum += flatSigns[i];
+            for (auto [m, d] : dates) {
+                sum += flatSigns[m * 31 + d];
             }
-            for (std::size_t i = 0; i < kSignCount * kSignCount; ++i) {
-                sum += flatVerdicts[i];
+            for (TreeSign a : kAllSigns) {
+                for (TreeSign b : kAllSigns) {
+                    sum += flatVerdicts[IndexOf(a) * kSignCount + IndexOf(b)];
+                }
             }
             sink = sink + sum;
         }

@@ -19,18 +19,26 @@ using namespace lindenmere;
 
 namespace {
 
+// The peak so far, on the error stream: where the memory of a visit goes.
+void Step(const char* name) {
+    std::fprintf(stderr, "peak after %s: %ld KiB\n", name, bench::PeakResidentKiB());
+}
+
 void RunVisit(Program& program) {
+    Step("start-up");
     frmMain& main = program.mainWindow();
     main.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("ANNA"));
     main.findChild<QLineEdit*>(QStringLiteral("txtPartnerName"))->setText(QStringLiteral("BOB"));
     bench::WaitPainted(program.displayWindow(), [&main] {
         main.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
+    Step("comparison");
     {
         frmSave report(program, &program.displayWindow());
         bench::WaitPainted(report, [&report] { report.show(); });
         report.close();
     }
+    Step("report window");
     bench::WaitPainted(main, [&program] { program.displayWindow().cmdBack_Click(); });
     std::printf("peak-kib %ld\n", bench::PeakResidentKiB());
     std::fflush(stdout);
@@ -39,9 +47,11 @@ void RunVisit(Program& program) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    std::printf("main-ns %lld\n", bench::MonotonicNs());
     const bool memory = argc > 1 && std::strcmp(argv[1], "memory") == 0;
     int qtArgc = 1;
     return RunProgram(qtArgc, argv, [memory](Program& program) {
+        std::printf("started-ns %lld\n", bench::MonotonicNs());
         auto* probe = new bench::FirstPaint(program.mainWindow(), [memory, &program] {
             std::printf("painted-ns %lld\n", bench::MonotonicNs());
             std::fflush(stdout);

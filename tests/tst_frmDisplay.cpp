@@ -427,6 +427,11 @@ class TestFrmDisplay : public QObject {
         QCOMPARE(clipboard->text(), QStringLiteral("copied in another program"));
         f.run(kAnna, kBob);
         QCOMPARE(clipboard->text(), QString());
+        // Running again with the very same entries writes the profiles again: the clipboard is
+        // emptied once more, though no text changed.
+        clipboard->setText(QStringLiteral("copied after the first run"));
+        f.run(kAnna, kBob);
+        QCOMPARE(clipboard->text(), QString());
     }
 
     void mouseOverCharacteristicsEmptiesTheClipboard_data() {

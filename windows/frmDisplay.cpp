@@ -206,7 +206,11 @@ void frmDisplay::connectCommands() {
 // Text copied out of a characteristics box does not stay on the clipboard: any change of the
 // text and any mouse activity over the box empties it.
 void frmDisplay::guardClipboard(QTextEdit* box) {
-    connect(box, &QTextEdit::textChanged, this, [] { QGuiApplication::clipboard()->clear(); });
+    connect(box, &QTextEdit::textChanged, this, [this] {
+        if (!rendering_) {
+            QGuiApplication::clipboard()->clear();
+        }
+    });
     // Movements without a pressed button reach the box only with tracking on.
     box->viewport()->setMouseTracking(true);
     box->viewport()->installEventFilter(this);
@@ -242,6 +246,7 @@ bool frmDisplay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmDisplay::render(const ComparisonResult& result) {
+    rendering_ = true;
     renderPerson(result.you, Side::You);
     renderPerson(result.partner, Side::Partner);
 
@@ -254,12 +259,21 @@ void frmDisplay::render(const ComparisonResult& result) {
     setFittedText(ui_->lblCompatibility, VerdictText(result));
 
     QTabWidget* tabs = ui_->TabSelect;
-    tabs->setTabText(0, TabCaption(result.you.characteristicsTabCaption));
-    tabs->setTabText(1, TabCaption(result.partner.characteristicsTabCaption));
-    tabs->setTabText(2, TabCaption(result.compatibilityTabCaption));
+    const QString captions[] = {TabCaption(result.you.characteristicsTabCaption),
+                                TabCaption(result.partner.characteristicsTabCaption),
+                                TabCaption(result.compatibilityTabCaption)};
+    for (int tab = 0; tab < 3; ++tab) {
+        if (tabs->tabText(tab) != captions[tab]) {
+            tabs->setTabText(tab, captions[tab]);  // a new caption lays the tab row out again
+        }
+    }
     if (result.selectedTab >= 0 && result.selectedTab < tabs->count()) {
         tabs->setCurrentIndex(result.selectedTab);
     }
+    rendering_ = false;
+    // Every run writes the characteristics boxes afresh, and writing them empties the clipboard.
+    // Emptying it asks the display server, so it is done once for the whole render.
+    QGuiApplication::clipboard()->clear();
 }
 
 void frmDisplay::renderPerson(const PersonResult& person, Side side) {
@@ -279,8 +293,11 @@ void frmDisplay::renderPerson(const PersonResult& person, Side side) {
     setFittedText(c.signClass, p.signClass);
     setFittedText(c.polarity, p.polarity);
     setFittedText(c.famousPeople, p.famousPeople);
-    // Written every time, as each run writes the profile afresh; the clipboard guard sees it.
-    c.characteristics->setPlainText(p.characteristics);
+    // Laying out a long text again costs more than the rest of the window together, so an
+    // unchanged text is left as it is; render() empties the clipboard as a rewrite would.
+    if (c.characteristics->toPlainText() != p.characteristics) {
+        c.characteristics->setPlainText(p.characteristics);
+    }
 }
 
 void frmDisplay::showPicture(QLabel* box, int number) {
@@ -305,6 +322,9 @@ const QPixmap& frmDisplay::IMGList(int number) {
 }
 
 void frmDisplay::setFittedText(QLabel* label, const QString& text) {
+    if (label->text() == text) {
+        return;  // already fitted to this text
+    }
     label->setText(text);
     if (!label->property("fit").toString().isEmpty()) {
         fitToText(label);

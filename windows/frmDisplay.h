@@ -62,6 +62,7 @@ class frmDisplay : public QMainWindow {
     // Twice the designed horizontal centre of each label that keeps its centre as it resizes.
     QHash<const QLabel*, int> designedCentres_;
     bool centred_ = false;
+    bool rendering_ = false;  // the clipboard is emptied once per render, not per box
 };
 
 }  // namespace lindenmere

@@ -19,9 +19,14 @@ QFont ProgramFont(qreal pointSize, bool bold, bool underline) {
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 256}) {
-        icon.addFile(content::IconPath(size), QSize(size, size));
+    // Decoded once and kept as the application's icon. Window icons are never drawn larger
+    // than 48 pixels; the bigger drawings are for the desktop's menus and cost start-up time.
+    QIcon icon = QGuiApplication::windowIcon();
+    if (icon.isNull()) {
+        for (int size : {16, 32, 48}) {
+            icon.addFile(content::IconPath(size), QSize(size, size));
+        }
+        QGuiApplication::setWindowIcon(icon);
     }
     return icon;
 }

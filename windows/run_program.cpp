@@ -20,7 +20,7 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
     // Only the farewell dialog ends the program; closing a window on the way must not.
     application.setQuitOnLastWindowClosed(false);
     look::InstallProgramFonts();
-    application.setWindowIcon(look::ProgramIcon());
+    look::ProgramIcon();  // becomes the application's icon
 
     DialogPrompts prompts;
     SingleInstanceGuard instance;

@@ -32,7 +32,7 @@ frmAbout::frmAbout(Program& program, QWidget* parent)
     setAutoFillBackground(true);
     SetColour(this, QPalette::Window, look::kPanelGrey);
 
-    ui_->picIcon->setPixmap(QPixmap(content::IconPath(32)));
+    ui_->picIcon->setPixmap(QPixmap(content::IconPath(32), "PNG"));
 
     ui_->Label2->setFont(look::ProgramFont(9.75, true));
     SetColour(ui_->Label2, QPalette::WindowText, look::kHeadingBlue);

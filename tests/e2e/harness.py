@@ -44,9 +44,10 @@ class Session:
     # -- set-up and tear-down -------------------------------------------------------------
     def __enter__(self):
         self.config = os.path.join(self.home, "config")
-        self.runtime = os.path.join(self.home, "runtime")
+        # The per-user runtime folder lives in memory on a desktop (/run/user/N); so here.
+        shm = "/dev/shm" if os.path.isdir("/dev/shm") else None
+        self.runtime = tempfile.mkdtemp(prefix="lindenmere-runtime-", dir=shm)
         os.makedirs(self.config)
-        os.makedirs(self.runtime, mode=0o700)
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
@@ -115,6 +116,7 @@ class Session:
             except ProcessLookupError:
                 pass
         shutil.rmtree(self.home, ignore_errors=True)
+        shutil.rmtree(self.runtime, ignore_errors=True)
         return False
 
     # -- the program ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The toolkit's floor: a bare QWidget window of frmMain's size, shown and painted once, as a
-// whole process. Prints the same figures as bench_program.
+// whole process. Prints the same figures as bench_program. With "text" as its last argument the
+// window holds one label, which shows what drawing any text at all costs.
 
 #include <QApplication>
 #include <QLabel>

@@ -36,22 +36,31 @@ def main():
     with Session(program) as s:
         run_probe(s, [bare])  # the first start of anything fills caches; not counted
         run_probe(s, [program])
-        starts = {"program": [], "bare": []}
-        for _ in range(rounds):  # alternated, so drift hits both alike
+        # Besides the bare window, a bare window with one label: what drawing any text at all
+        # adds (the font database and glyphs), shown for reference, not budgeted.
+        starts = {"program": [], "bare": [], "text": []}
+        for _ in range(rounds):  # alternated, so drift hits all alike
             starts["bare"].append(run_probe(s, [bare])[0])
+            starts["text"].append(run_probe(s, [bare, "text"])[0])
             starts["program"].append(run_probe(s, [program])[0])
         floor = statistics.median(starts["bare"]) / 1e6
         value = statistics.median(starts["program"]) / 1e6
         rows.append(("start-up to frmMain painted (median of %d)" % rounds, value, "ms",
                      floor, 1.3))
+        rows.append(("  reference: bare window with one label", statistics.median(starts["text"])
+                     / 1e6, "ms", floor, None))
 
-        peaks = {"program": [], "bare": []}
+        peaks = {"program": [], "bare": [], "text": []}
         for _ in range(5):
             peaks["bare"].append(run_probe(s, [bare, "memory"])[1])
+            peaks["text"].append(run_probe(s, [bare, "memory", "text"])[1])
             peaks["program"].append(run_probe(s, [program, "memory"])[1])
         rows.append(("peak memory after a visit (median of 5)",
                      statistics.median(peaks["program"]) / 1024, "MiB",
                      statistics.median(peaks["bare"]) / 1024, 1.3))
+        rows.append(("  reference: bare window with one label",
+                     statistics.median(peaks["text"]) / 1024, "MiB",
+                     statistics.median(peaks["bare"]) / 1024, None))
 
         result = subprocess.run([inprocess], env=s.env, capture_output=True, text=True,
                                 timeout=300)

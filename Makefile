@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 # Debian packages the build and the tests need; only missing ones are installed.
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
             fonts-dejavu-core xvfb xauth xdotool openbox x11-utils imagemagick poppler-utils \
-            python3 python3-pyatspi at-spi2-core dbus-x11 wmctrl desktop-file-utils clang libclang-rt-dev
+            python3 python3-pyatspi at-spi2-core dbus dbus-x11 wmctrl desktop-file-utils clang libclang-rt-dev
 
 .PHONY: deps run test release test-build fuzz-build fuzz bench clean
 

@@ -9,16 +9,15 @@ import time
 import pyatspi
 
 
-def application(name, timeout=15.0):
+def applications(name, timeout=15.0):
+    """Every running application of that name (a second copy of the program is one more)."""
     deadline = time.monotonic() + timeout
     while True:
         desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
-                return app
-        if time.monotonic() > deadline:
-            return None
+        found = [app for app in (desktop.getChildAtIndex(i) for i in range(desktop.childCount))
+                 if app is not None and app.name == name]
+        if found or time.monotonic() > deadline:
+            return found
         time.sleep(0.2)
 
 
@@ -48,9 +47,8 @@ def walk(node, window, out, depth=0):
 
 
 def dump(name):
-    app = application(name)
     out = []
-    if app is not None:
+    for app in applications(name):
         for i in range(app.childCount):
             window = app.getChildAtIndex(i)
             if window is not None:

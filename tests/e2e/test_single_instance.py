@@ -15,11 +15,12 @@ MAIN_TITLE = "Lindenmere v1.10"
 
 class SingleInstance(unittest.TestCase):
     def test_second_copy_is_refused_and_the_first_left_alone(self):
-        with Session(BINARY, ARTEFACTS) as s:
+        with Session(BINARY, ARTEFACTS, accessibility=True) as s:
             first = s.start()
             main = s.wait_window(MAIN_TITLE, pid=first.pid)
             second = s.start()
             box = s.wait_window("Lindenmere", pid=second.pid)
+            s.wait_shown("Application is already running")
             s.screenshot("single-instance-refused", box)
             self.assertEqual(s.windows(pid=second.pid, name="^%s$" % MAIN_TITLE), [])
             s.key("Return", window=box)

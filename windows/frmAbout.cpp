@@ -11,15 +11,7 @@
 #include "windows/program.h"
 
 namespace lindenmere {
-namespace {
-
-void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 frmAbout::frmAbout(Program& program, QWidget* parent)
     : QDialog(parent), program_(program), ui_(std::make_unique<Ui::frmAbout>()) {
@@ -30,18 +22,18 @@ frmAbout::frmAbout(Program& program, QWidget* parent)
     setFixedSize(look::Px(6030), look::Px(3750));
     setWindowIcon(look::ProgramIcon());
     setAutoFillBackground(true);
-    SetColour(this, QPalette::Window, look::kPanelGrey);
+    look::SetColour(this, QPalette::Window, look::kPanelGrey);
 
     ui_->picIcon->setPixmap(QPixmap(content::IconPath(32), "PNG"));
 
     ui_->Label2->setFont(look::ProgramFont(9.75, true));
-    SetColour(ui_->Label2, QPalette::WindowText, look::kHeadingBlue);
+    look::SetColour(ui_->Label2, QPalette::WindowText, look::kHeadingBlue);
     ui_->Label2->adjustSize();
 
     ui_->Label1->setFont(look::ProgramFont(8.25));
-    SetColour(ui_->Label1, QPalette::WindowText, look::kValueCream);
+    look::SetColour(ui_->Label1, QPalette::WindowText, look::kValueCream);
     ui_->Label3->setFont(look::ProgramFont(8.25, true));
-    SetColour(ui_->Label3, QPalette::WindowText, look::kValueCream);
+    look::SetColour(ui_->Label3, QPalette::WindowText, look::kValueCream);
 
     // The link starts at the left edge of the text above rather than indented: with the site's
     // full address it would otherwise run past the window's right edge.
@@ -49,15 +41,15 @@ frmAbout::frmAbout(Program& program, QWidget* parent)
     for (QLabel* link :
          {static_cast<QLabel*>(ui_->lblHomePage), static_cast<QLabel*>(ui_->lblCoBrand)}) {
         link->setFont(look::ProgramFont(8.25, true, true));
-        SetColour(link, QPalette::WindowText, look::kHeadingBlue);
+        look::SetColour(link, QPalette::WindowText, look::kHeadingBlue);
     }
     ui_->lblHomePage->adjustSize();
     ui_->lblCoBrand->adjustSize();
 
-    SetColour(ui_->Line2, QPalette::Window, look::kHeadingBlue);
+    look::SetColour(ui_->Line2, QPalette::Window, look::kHeadingBlue);
 
     ui_->cmdOK->setFont(look::ProgramFont(8.25, true));
-    SetColour(ui_->cmdOK, QPalette::Button, look::kHeadingBlue);
+    look::SetColour(ui_->cmdOK, QPalette::Button, look::kHeadingBlue);
     ui_->cmdOK->setFocus();
 
     connect(ui_->cmdOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -31,12 +31,6 @@ const QString kFriendName = QStringLiteral("Friend's Name");
 const QString kFriendEmail = QStringLiteral("Friend's Email Address");
 const QString kYourMessage = QStringLiteral("Your Message");
 
-void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 // Contains an "@" and a "."; nothing more is asked of an address.
 bool IsProperEmail(const QString& address) {
     return address.contains(QLatin1Char('@')) && address.contains(QLatin1Char('.'));
@@ -99,19 +93,19 @@ frmFarewell::frmFarewell(Program& program, QWidget* parent)
     ui_->setupUi(this);
     setFixedSize(look::Px(11115), look::Px(4725));
     setAutoFillBackground(true);
-    SetColour(this, QPalette::Window, kWhite);
+    look::SetColour(this, QPalette::Window, kWhite);
 
     ui_->lblFarewellCaption->setFont(look::ProgramFont(18));
     ui_->Label2->setFont(look::ProgramFont(9.75, true));
     ui_->Check1->setFont(look::ProgramFont(14.25));
-    SetColour(ui_->Check1, QPalette::ButtonText, kInviteBlue);
+    look::SetColour(ui_->Check1, QPalette::ButtonText, kInviteBlue);
 
     // The frames' look is for their captions only; what they hold keeps the default text boxes
     // and its own fonts.
     for (QWidget* frame : {ui_->Frame2, ui_->Frame6}) {
         frame->setFont(look::ProgramFont(9.75, true));
-        SetColour(frame, QPalette::Window, kNavy);
-        SetColour(frame, QPalette::WindowText, kWhite);
+        look::SetColour(frame, QPalette::Window, kNavy);
+        look::SetColour(frame, QPalette::WindowText, kWhite);
     }
     for (QWidget* box :
          {static_cast<QWidget*>(ui_->txtName), static_cast<QWidget*>(ui_->txtEmail),
@@ -123,7 +117,7 @@ frmFarewell::frmFarewell(Program& program, QWidget* parent)
     ui_->cmdSubmit->setFont(look::ProgramFont(8.25, true));
     ui_->Label3->setFont(look::ProgramFont(9));
     ui_->lblGoToHome->setFont(look::ProgramFont(9, true, true));
-    SetColour(ui_->lblGoToHome, QPalette::WindowText, kYellow);
+    look::SetColour(ui_->lblGoToHome, QPalette::WindowText, kYellow);
     // In this font the caption is wider than the frame, so it wraps onto a second line, growing
     // upwards into the space under the paragraph so that it stays inside the frame.
     ui_->lblGoToHome->setWordWrap(true);

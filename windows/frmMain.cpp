@@ -49,18 +49,6 @@ void SetColours(QWidget* widget, const QColor& background, const QColor& text) {
     widget->setPalette(palette);
 }
 
-void SetTextColour(QWidget* widget, const QColor& text) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-}
-
-void SetBackground(QWidget* widget, const QColor& background) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    widget->setPalette(palette);
-}
-
 ListChoice ChoiceOf(const QComboBox* list) {
     return {list->currentText(), static_cast<qint16>(list->currentIndex())};
 }
@@ -137,15 +125,15 @@ void frmMain::FillLists() {
 }
 
 void frmMain::ApplyLook() {
-    SetBackground(ui_->centralwidget, look::kBlack);
+    look::SetColour(ui_->centralwidget, QPalette::Window, look::kBlack);
     for (QFrame* frame : {ui_->Frame1, ui_->Frame2, ui_->Frame3, ui_->Frame4}) {
-        SetBackground(frame, look::kPanelGrey);
+        look::SetColour(frame, QPalette::Window, look::kPanelGrey);
     }
     for (QLabel* label : {ui_->Label2, ui_->Label4, ui_->Label3, ui_->Label1}) {
-        SetTextColour(label, look::kHeadingBlue);
+        look::SetColour(label, QPalette::WindowText, look::kHeadingBlue);
         label->adjustSize();  // each label is as large as its caption
     }
-    SetTextColour(ui_->Label5, look::kLabelGreen);
+    look::SetColour(ui_->Label5, QPalette::WindowText, look::kLabelGreen);
     for (QWidget* input : std::initializer_list<QWidget*>{
              ui_->txtName, ui_->cmbDate, ui_->cmbMonth, ui_->cmbYear, ui_->txtPartnerName,
              ui_->cmbPartnerDate, ui_->cmbPartnerMonth, ui_->cmbPartnerYear, ui_->Label61,

@@ -23,12 +23,6 @@ void EmptyClipboard() {
     QGuiApplication::clipboard()->clear();
 }
 
-void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 }  // namespace
 
 frmSave::frmSave(Program& program, QWidget* parent)
@@ -38,10 +32,10 @@ frmSave::frmSave(Program& program, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(size());
-    Paint(this, QPalette::Window, look::kPanelGrey);
+    look::SetColour(this, QPalette::Window, look::kPanelGrey);
     for (QLabel* link : {static_cast<QLabel*>(ui_->Label14), static_cast<QLabel*>(ui_->Label1),
                          static_cast<QLabel*>(ui_->Label2)}) {
-        Paint(link, QPalette::WindowText, look::kHeadingBlue);
+        look::SetColour(link, QPalette::WindowText, look::kHeadingBlue);
     }
     for (QWidget* button : {ui_->cmdSave, ui_->cmdPrint}) {
         button->setStyleSheet(
@@ -50,7 +44,7 @@ frmSave::frmSave(Program& program, QWidget* parent)
                            "QPushButton:pressed { background-color: rgb(160, "
                            "160, 230); }"));
     }
-    Paint(ui_->RTB, QPalette::Base, QColor(170, 185, 225));
+    look::SetColour(ui_->RTB, QPalette::Base, QColor(170, 185, 225));
     ui_->RTB->document()->setDefaultFont(look::ProgramFont(kReportPointSize));
 
     auto open = [this](const char* key) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QWidget>
 
 #include "content/content_resources.h"
 
@@ -18,6 +19,12 @@ QFont ProgramFont(qreal pointSize, bool bold, bool underline) {
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
+}
+
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
 }
 
 QIcon ProgramIcon() {

@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 #include <QRect>
 #include <QtGlobal>
+
+class QWidget;
 
 namespace lindenmere::look {
 
@@ -34,6 +37,9 @@ QString FontFamily();
 
 // A font of the program's family at the given point size.
 QFont ProgramFont(qreal pointSize, bool bold = false, bool underline = false);
+
+// Sets one colour of a widget's palette, leaving the others as they are.
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
 // The program icon in all the sizes it was drawn in; every window carries it.
 QIcon ProgramIcon();

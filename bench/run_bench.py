@@ -83,6 +83,12 @@ def main():
             print(result.stdout, result.stderr)
             return 1
 
+    def shown(value, unit):
+        # Sub-millisecond figures read better in microseconds.
+        if unit == "ms" and value < 0.1:
+            return "%.3f us" % (value * 1000)
+        return "%.3f %s" % (value, unit)
+
     missed = False
     print("| figure | value | floor | ratio | budget | |")
     print("|---|---|---|---|---|---|")
@@ -91,11 +97,11 @@ def main():
             ratio = value / floor
             ok = budget is None or ratio <= budget
             missed |= not ok
-            print("| %s | %.3f %s | %.3f %s | %.2f | %s | %s |" % (
-                title, value, unit, floor, unit, ratio,
+            print("| %s | %s | %s | %.2f | %s | %s |" % (
+                title, shown(value, unit), shown(floor, unit), ratio,
                 "<= %.1f" % budget if budget else "-", "ok" if ok else "MISSED"))
         else:
-            print("| %s | %.3f %s | - | - | - | |" % (title, value, unit))
+            print("| %s | %s | - | - | - | |" % (title, shown(value, unit)))
     return 1 if missed else 0
 
 

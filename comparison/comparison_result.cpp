@@ -38,11 +38,11 @@ PersonResult PlaceholderPerson(const char* name, const char* dateOfBirth, const 
     return person;
 }
 
+}  // namespace
+
 QString Text(std::string_view view) {
     return QString::fromLatin1(view.data(), static_cast<qsizetype>(view.size()));
 }
-
-}  // namespace
 
 ComparisonResult::ComparisonResult()
     : you(PlaceholderPerson("lblYourName", "lblYourDateOfBirth", "lblYourCelticTreeSign", "Tab 0")),

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <string_view>
 
 #include "core/sign_lookup.h"
 #include "core/tree_sign.h"
@@ -57,6 +58,9 @@ struct ComparisonResult {
 
     friend bool operator==(const ComparisonResult&, const ComparisonResult&) = default;
 };
+
+// One of the built-in texts (plain ASCII) as shown text.
+QString Text(std::string_view view);
 
 // What the verdict label shows: the level's text, or its placeholder before any verdict.
 QString VerdictText(const ComparisonResult& result);

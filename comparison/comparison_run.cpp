@@ -39,8 +39,7 @@ void PlaceSign(const PersonEntries& entries, Side side, ComparisonResult& result
         return;
     }
     PersonResult& person = PersonOf(result, side);
-    const std::string_view name = DisplayName(*sign);
-    person.signName = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    person.signName = Text(DisplayName(*sign));
     person.picture = PictureNumber(*sign);
     FillSignProfile(*sign, side, result);
 }

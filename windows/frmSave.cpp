@@ -45,7 +45,6 @@ frmSave::frmSave(Program& program, QWidget* parent)
                            "160, 230); }"));
     }
     look::SetColour(ui_->RTB, QPalette::Base, QColor(170, 185, 225));
-    ui_->RTB->document()->setDefaultFont(look::ProgramFont(kReportPointSize));
 
     auto open = [this](const char* key) {
         OpenWebPage(program_.services().web, QString::fromLatin1(key));

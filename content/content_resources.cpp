@@ -1,5 +1,7 @@
 #include "content/content_resources.h"
 
+#include <QImageReader>
+
 // The resources live in a static library; nothing would pull them into the program unless they
 // are registered explicitly, and registering them on first use keeps start-up untouched.
 static void RegisterContentResources() {
@@ -24,6 +26,12 @@ QString SignPicturePath(int pictureNumber) {
 QString IconPath(int size) {
     EnsureRegistered();
     return QStringLiteral(":/icon/%1.png").arg(size);
+}
+
+QImage ReadPicture(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 }  // namespace lindenmere::content

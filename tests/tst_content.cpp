@@ -157,13 +157,29 @@ class TestContent : public QObject {
             QCOMPARE(components, 3);
             QCOMPARE(width, 125);
             QCOMPARE(height, 129);
-            QImage image;
-            QVERIFY(image.loadFromData(bytes, "JPEG"));
-            QCOMPARE(image.size(), QSize(125, 129));
+            QCOMPARE(content::ReadPicture(file.fileName(), "JPEG").size(), QSize(125, 129));
             digests.insert(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
         }
         QCOMPARE(digests.size(), 13u);
         QVERIFY(!QFile::exists(content::SignPicturePath(14)));
+    }
+
+    // Reading a picture of a known format loads that format's decoder and no other: asking every
+    // image plugin of the system costs start-up time and memory.
+    void picturesAreReadWithTheirOwnDecoderOnly() {
+        for (int size : {16, 32, 48, 256}) {
+            QCOMPARE(content::ReadPicture(content::IconPath(size), "PNG").size(), QSize(size, size));
+        }
+        QCOMPARE(content::ReadPicture(content::SignPicturePath(1), "JPEG").size(), QSize(125, 129));
+        QVERIFY(content::ReadPicture(content::SignPicturePath(1), "PNG").isNull());
+
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libqjpeg"));
+        for (const char* other : {"libqgif", "libqico", "libqsvg", "libqwebp", "libqtiff"}) {
+            QVERIFY2(!mapped.contains(other), other);
+        }
     }
 };
 

@@ -24,7 +24,7 @@ frmAbout::frmAbout(Program& program, QWidget* parent)
     setAutoFillBackground(true);
     look::SetColour(this, QPalette::Window, look::kPanelGrey);
 
-    ui_->picIcon->setPixmap(QPixmap(content::IconPath(32), "PNG"));
+    ui_->picIcon->setPixmap(QPixmap::fromImage(content::ReadPicture(content::IconPath(32), "PNG")));
 
     ui_->Label2->setFont(look::ProgramFont(9.75, true));
     look::SetColour(ui_->Label2, QPalette::WindowText, look::kHeadingBlue);

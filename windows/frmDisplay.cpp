@@ -316,7 +316,8 @@ const QPixmap& frmDisplay::IMGList(int number) {
     }
     QPixmap& picture = pictures_[static_cast<std::size_t>(number - 1)];
     if (picture.isNull()) {
-        picture.load(content::SignPicturePath(number), "JPEG");  // no guessing among plugins
+        picture =
+            QPixmap::fromImage(content::ReadPicture(content::SignPicturePath(number), "JPEG"));
     }
     return picture;
 }

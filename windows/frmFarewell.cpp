@@ -133,7 +133,8 @@ frmFarewell::frmFarewell(Program& program, QWidget* parent)
     ui_->lblFarewellCaption->setText(kTitle);
     ui_->lblFarewellCaption->adjustSize();
     setWindowIcon(look::ProgramIcon());
-    ui_->picFarewellIcon->setPixmap(QPixmap(content::IconPath(32), "PNG"));
+    ui_->picFarewellIcon->setPixmap(
+        QPixmap::fromImage(content::ReadPicture(content::IconPath(32), "PNG")));
     Services& services = program_.services();
     services.random.seedFrom(services.clock);
     ui_->Label2->setText(SupportTexts().at(services.random.between(0, 3)));

@@ -1,7 +1,6 @@
 #include "windows/look.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -32,10 +31,9 @@ QIcon ProgramIcon() {
     // than 48 pixels; the bigger drawings are for the desktop's menus and cost start-up time.
     QIcon icon = QGuiApplication::windowIcon();
     if (icon.isNull()) {
-        // Read as PNG outright: left to guess, the image reader loads every image plugin of
-        // the system just to ask which one knows the file.
         for (int size : {16, 32, 48}) {
-            icon.addPixmap(QPixmap::fromImage(QImage(content::IconPath(size), "PNG")));
+            icon.addPixmap(
+                QPixmap::fromImage(content::ReadPicture(content::IconPath(size), "PNG")));
         }
         QGuiApplication::setWindowIcon(icon);
     }

@@ -46,7 +46,7 @@ class TestAccessibility : public QObject {
     }
 
   private slots:
-    void initTestCase() { look::InstallProgramFonts(); }
+    void initTestCase() { look::InstallProgramLook(); }
 
     void everyInputSaysWhatItIsFor() {
         testing::TestServices t;

@@ -168,7 +168,8 @@ class TestContent : public QObject {
     // image plugin of the system costs start-up time and memory.
     void picturesAreReadWithTheirOwnDecoderOnly() {
         for (int size : {16, 32, 48, 256}) {
-            QCOMPARE(content::ReadPicture(content::IconPath(size), "PNG").size(), QSize(size, size));
+            QCOMPARE(content::ReadPicture(content::IconPath(size), "PNG").size(),
+                     QSize(size, size));
         }
         QCOMPARE(content::ReadPicture(content::SignPicturePath(1), "JPEG").size(), QSize(125, 129));
         QVERIFY(content::ReadPicture(content::SignPicturePath(1), "PNG").isNull());

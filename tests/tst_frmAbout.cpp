@@ -49,7 +49,7 @@ class TestFrmAbout : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { look::InstallProgramFonts(); }
+    void initTestCase() { look::InstallProgramLook(); }
 
     void windowFrame() {
         AboutFixture f;

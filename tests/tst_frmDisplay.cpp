@@ -140,6 +140,8 @@ class TestFrmDisplay : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { look::InstallProgramLook(); }
+
     void placeholdersBeforeFirstRun_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
@@ -639,8 +641,8 @@ class TestFrmDisplay : public QObject {
         const QPoint offset =
             f.d.frameGeometry().center() - f.d.screen()->availableGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, "the window is centred when first shown");
-        const QColor background = f.d.palette().color(f.d.backgroundRole());
-        QCOMPARE(background, look::kBlack);
+        const QImage shown = f.d.grab().toImage();
+        QCOMPARE(QColor(shown.pixel(2, shown.height() - 2)), look::kBlack);
     }
 
     // Colours and fonts of each kind of control.

@@ -84,7 +84,7 @@ class TestFrmFarewell : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { look::InstallProgramFonts(); }
+    void initTestCase() { look::InstallProgramLook(); }
 
     void creation() {
         FarewellFixture f;

@@ -13,8 +13,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
@@ -96,7 +98,7 @@ class TestFrmMain : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { look::InstallProgramFonts(); }
+    void initTestCase() { look::InstallProgramLook(); }
 
     void windowFrame() {
         Session s;
@@ -480,6 +482,60 @@ class TestFrmMain : public QObject {
         QCOMPARE(s.program.state().current, CurrentComparison{});
         QCOMPARE(s.program.state().result, ComparisonResult{});
         QVERIFY(!s.w.ValidateBirthDetails());
+    }
+
+    // The classic style draws the forms unless the user asked for another one.
+    void programStyle_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("other options") << QStringList{"-platform", "xcb", "x.lnd"} << false;
+        QTest::newRow("-style NAME") << QStringList{"-style", "fusion"} << true;
+        QTest::newRow("-style=NAME") << QStringList{"-style=fusion"} << true;
+        QTest::newRow("--style NAME") << QStringList{"--style", "fusion"} << true;
+        QTest::newRow("a name like it") << QStringList{"-stylesheet", "x.qss"} << false;
+    }
+    void programStyle() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, chosen);
+        std::vector<QByteArray> storage{QByteArray("lindenmere")};
+        for (const QString& argument : arguments) {
+            storage.push_back(argument.toLocal8Bit());
+        }
+        std::vector<char*> argv;
+        for (QByteArray& argument : storage) {
+            argv.push_back(argument.data());
+        }
+        QCOMPARE(look::StyleChosenOnCommandLine(int(argv.size()), argv.data()), chosen);
+        if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) {
+            QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
+        }
+    }
+
+    // Start shows the main window; once it is on screen the result window is made ready,
+    // hidden, and the first comparison shows that very window.
+    void startPreparesTheResultWindowOnceShown() {
+        testing::TestServices t;
+        Program program(t.services);
+        program.Start();
+        frmMain& w = program.mainWindow();
+        QVERIFY(w.isVisible());
+        QVERIFY(t.prompts.messages.isEmpty());  // no reminder on a first start
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(program.hasDisplayWindow());
+        frmDisplay& display = program.displayWindow();
+        QVERIFY(!display.isVisible());
+        QVERIFY(display.testAttribute(Qt::WA_WState_Created));
+        QVERIFY(w.isVisible());
+
+        w.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("ANNA"));
+        w.findChild<QLineEdit*>(QStringLiteral("txtPartnerName"))->setText(QStringLiteral("BOB"));
+        w.Command1_Click();
+        QCOMPARE(&program.displayWindow(), &display);
+        QVERIFY(display.isVisible());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(display.findChild<QLabel*>(QStringLiteral("lblYourName"))->text(),
+                 QStringLiteral("ANNA"));
     }
 
     void validRun_data() {

@@ -50,7 +50,7 @@ class TestFrmSave : public QObject {
     std::unique_ptr<Program> program;
 
   private slots:
-    void initTestCase() { look::InstallProgramFonts(); }
+    void initTestCase() { look::InstallProgramLook(); }
 
     void init() {
         t = std::make_unique<testing::TestServices>();

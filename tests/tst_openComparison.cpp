@@ -71,7 +71,7 @@ class TestOpenComparison : public QObject {
     }
 
   private slots:
-    void initTestCase() { look::InstallProgramFonts(); }
+    void initTestCase() { look::InstallProgramLook(); }
     void init() {
         t = std::make_unique<testing::TestServices>();
         program = std::make_unique<Program>(t->services);

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -22,59 +23,51 @@ namespace {
 // The size of the window's client area, below the menu bar.
 constexpr QSize kClientSize(look::Px(11190), look::Px(7965));
 
-// Fonts by the role a widget plays in the form (its "role" property).
-struct RoleFont {
+// How each kind of control (its "role" property in the form) is drawn: its font, the colour of
+// its text and, for those that fill their own background, that colour.
+struct RoleLook {
     const char* role;
     qreal pointSize;
     bool bold;
     bool underline;
+    const QColor* text;
+    const QColor* background;
 };
 
-constexpr RoleFont kRoleFonts[] = {
-    {"banner", 9, true, true},
-    {"advert", 8.25, true, true},
-    {"button", 8.25, true, false},
-    {"signFrame", 8.25, true, false},
-    {"resultFrame", 9, true, false},
-    {"signTitle", 12, true, false},
-    {"heading", 8.25, false, true},
-    {"boxHeading", 8.25, true, true},
-    {"value", 8.25, true, false},
-    {"characteristics", 8.25, false, false},
-    {"summaryHeading", 11.25, true, true},
-    {"summaryValue", 9.75, true, false},
-    {"summaryHighlight", 9.75, true, false},
+const RoleLook kRoleLooks[] = {
+    {"banner", 9, true, true, &look::kHeadingBlue, &look::kStripBlue},
+    {"advert", 8.25, true, true, &look::kHeadingBlue, &look::kStripBlue},
+    {"button", 8.25, true, false, nullptr, nullptr},
+    {"signFrame", 8.25, true, false, &look::kBrightGreen, &look::kPanelGrey},
+    {"resultFrame", 9, true, false, &look::kBrightGreen, &look::kPanelGrey},
+    {"signTitle", 12, true, false, &look::kBrightGreen, nullptr},
+    {"heading", 8.25, false, true, &look::kHeadingBlue, nullptr},
+    {"boxHeading", 8.25, true, true, &look::kHeadingBlue, nullptr},
+    {"value", 8.25, true, false, &look::kValueCream, nullptr},
+    {"characteristics", 8.25, false, false, nullptr, nullptr},
+    {"summaryHeading", 11.25, true, true, &look::kHeadingBlue, nullptr},
+    {"summaryValue", 9.75, true, false, &look::kValueCream, nullptr},
+    {"summaryHighlight", 9.75, true, false, &look::kBrightGreen, nullptr},
+    {"panel", 0, false, false, nullptr, nullptr},  // on its group's grey
+    {"strip", 0, false, false, nullptr, &look::kStripBlue},
+    {"picture", 0, false, false, nullptr, nullptr},
 };
 
-QString Rgb(const QColor& colour) {
-    return colour.name(QColor::HexRgb);
+// The thin lines around panels, pictures and text boxes.
+QColor EdgeColour() {
+    return look::kPanelGrey.lighter(220);
 }
 
-QString StyleSheet() {
-    const QColor edge = look::kPanelGrey.lighter(220);
-    return QStringLiteral(R"(
-#frmDisplay { background-color: %1; }
-#pageYou, #pagePartner, #pageCompatibility { background-color: %3; }
-QTabWidget::pane { border: none; }
-QGroupBox { background-color: %3; border: 1px solid %8; margin-top: 7px; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 10px;
-                   padding: 0px 3px; color: %6; background-color: %3; }
-QFrame[role="panel"] { background-color: %3; border: 1px solid %8; }
-QFrame[role="strip"] { background-color: %2; border: none; }
-QLabel[role="banner"], QLabel[role="advert"] { background-color: %2; color: %4; }
-QLabel[role="heading"], QLabel[role="boxHeading"], QLabel[role="summaryHeading"] { color: %4; }
-QLabel[role="value"], QLabel[role="summaryValue"] { color: %5; }
-QLabel[role="signTitle"], QLabel[role="summaryHighlight"] { color: %6; }
-QLabel[role="picture"] { color: %8; }
-QPushButton[role="button"] { background-color: %4; color: %1; border: 1px solid %8;
-                             border-radius: 3px; }
-QPushButton[role="button"]:pressed { background-color: %9; }
-QPushButton[role="button"]:focus { border: 1px solid %1; }
-QTextEdit[role="characteristics"] { background-color: %2; color: %7; border: 1px solid %8; }
-)")
-        .arg(Rgb(look::kBlack), Rgb(look::kStripBlue), Rgb(look::kPanelGrey),
-             Rgb(look::kHeadingBlue), Rgb(look::kValueCream), Rgb(look::kBrightGreen),
-             Rgb(look::kTextOrange), Rgb(edge), Rgb(look::kHeadingBlue.darker(125)));
+void FillBackground(QWidget* widget, const QColor& colour) {
+    look::SetColour(widget, QPalette::Window, colour);
+    widget->setAutoFillBackground(true);
+}
+
+// A one-pixel line in the edge colour; a plain box frame draws with the text colour.
+void DrawEdge(QFrame* frame) {
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    look::SetColour(frame, QPalette::WindowText, EdgeColour());
 }
 
 // A tab caption shows a name exactly as typed; an '&' in it would otherwise become a mnemonic.
@@ -142,14 +135,54 @@ frmDisplay::frmDisplay(Program& program, QWidget* parent)
 frmDisplay::~frmDisplay() = default;
 
 void frmDisplay::applyLook() {
+    // Colours are given through palettes rather than a style sheet: a style sheet makes every
+    // control of the window go through the style sheet engine, which costs more to set up and to
+    // draw than the whole of the window's own work.
     setFont(look::ProgramFont(8.25));
-    setStyleSheet(StyleSheet());
+    // Every pixel is filled once: the menu bar and the black client area cover the whole
+    // window, each page is covered by its group, and the panels lie on their group's grey.
+    // Filling this large window is a good part of what showing it costs.
+    setAttribute(Qt::WA_NoSystemBackground);
+    FillBackground(ui_->centralwidget, look::kBlack);
+    // The pages meet the tab row without a frame of their own; the tabs keep the desktop's
+    // colours over the black window.
+    ui_->TabSelect->setDocumentMode(true);
+    QTabBar* tabRow = ui_->TabSelect->tabBar();
+    const QPalette desktop = QGuiApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
+        look::SetColour(tabRow, role, desktop.color(QPalette::Button));
+    }
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+        look::SetColour(tabRow, role, desktop.color(QPalette::ButtonText));
+    }
     for (QWidget* widget : findChildren<QWidget*>()) {
         const QByteArray role = widget->property("role").toByteArray();
-        for (const RoleFont& font : kRoleFonts) {
-            if (role == font.role) {
-                widget->setFont(look::ProgramFont(font.pointSize, font.bold, font.underline));
-            }
+        const auto match =
+            std::find_if(std::begin(kRoleLooks), std::end(kRoleLooks),
+                         [&role](const RoleLook& look) { return role == look.role; });
+        if (match == std::end(kRoleLooks)) {
+            continue;
+        }
+        if (match->pointSize > 0) {
+            widget->setFont(look::ProgramFont(match->pointSize, match->bold, match->underline));
+        }
+        if (match->text != nullptr) {
+            look::SetColour(widget, QPalette::WindowText, *match->text);
+            look::SetColour(widget, QPalette::Text, *match->text);  // a group box's title
+        }
+        if (match->background != nullptr) {
+            FillBackground(widget, *match->background);
+        }
+        if (role == "panel" || role == "picture") {
+            DrawEdge(static_cast<QFrame*>(widget));
+        } else if (role == "button") {
+            look::SetColour(widget, QPalette::Button, look::kHeadingBlue);
+            look::SetColour(widget, QPalette::ButtonText, look::kBlack);
+        } else if (role == "characteristics") {
+            auto* box = static_cast<QTextEdit*>(widget);
+            look::SetColour(box, QPalette::Base, look::kStripBlue);
+            look::SetColour(box, QPalette::Text, look::kTextOrange);
+            DrawEdge(box);
         }
     }
     // Where the opaque advertising labels overlap, the co-branding offer is the one seen.

@@ -38,11 +38,7 @@ frmSave::frmSave(Program& program, QWidget* parent)
         look::SetColour(link, QPalette::WindowText, look::kHeadingBlue);
     }
     for (QWidget* button : {ui_->cmdSave, ui_->cmdPrint}) {
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background-color: rgb(192, 192, 255); "
-                           "border: 1px solid rgb(90, 90, 140); }"
-                           "QPushButton:pressed { background-color: rgb(160, "
-                           "160, 230); }"));
+        look::SetColour(button, QPalette::Button, look::kHeadingBlue);
     }
     look::SetColour(ui_->RTB, QPalette::Base, QColor(170, 185, 225));
 

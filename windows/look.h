@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QRect>
 #include <QtGlobal>
+#include <thread>
 
 class QWidget;
 
@@ -44,8 +45,21 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 // The program icon in all the sizes it was drawn in; every window carries it.
 QIcon ProgramIcon();
 
+// Starts reading the system's font configuration on a helper thread, before the application
+// object exists. The first text measured needs it, and reading it (dozens of configuration
+// files) takes about as long as connecting to the display, which the main thread does meanwhile.
+// The returned thread is joined when it goes out of scope.
+std::jthread PreloadFontConfiguration();
+
 // Maps the design families to the installed one and makes it the application's font (8.25 pt,
-// the windows' default). Call once, after the application object exists.
-void InstallProgramFonts();
+// the windows' default), and draws the controls in the classic Windows style unless the user
+// chose a style (QT_STYLE_OVERRIDE, or -style when `styleChosen`). The windows are fixed-size
+// forms laid out for that style's metrics, and it draws them at a fraction of the cost of the
+// shaded default style. Call once, after the application object exists.
+void InstallProgramLook(bool styleChosen = false);
+
+// Whether the command line names a style (-style NAME or -style=NAME). Read before the
+// application object takes the option out of the arguments.
+bool StyleChosenOnCommandLine(int argc, char** argv);
 
 }  // namespace lindenmere::look

@@ -1,7 +1,12 @@
 #include "windows/program.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <functional>
 
 #include "shell/update_reminder.h"
 #include "windows/frmAbout.h"
@@ -11,6 +16,42 @@
 #include "windows/frmSave.h"
 
 namespace lindenmere {
+namespace {
+
+// Draws a window once into an off-screen picture. Done while the window manager maps the
+// window, it loads the fonts, glyphs and pictures the window needs, so that its first paint on
+// screen is quick.
+void DrawOffScreen(QWidget& window) {
+    QImage scratch(window.size(), QImage::Format_RGB32);
+    window.render(&scratch);
+}
+
+// Calls `then` once, from the event loop, after `window` has first been painted on screen.
+class AfterFirstPaint final : public QObject {
+  public:
+    AfterFirstPaint(QWidget& window, std::function<void()> then)
+        : QObject(&window), then_(std::move(then)) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && window->windowHandle() != nullptr &&
+            window->windowHandle()->isExposed()) {
+            window->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> then_;
+};
+
+}  // namespace
 
 Program::Program(Services& services) : services_(services) {}
 
@@ -19,8 +60,20 @@ Program::~Program() = default;
 void Program::Start() {
     services_.random.seedFrom(services_.clock);
     RemindOfUpdate(services_);
-    mainWindow().show();
-    mainWindow().CoBrand_Randomize();
+    frmMain& main = mainWindow();
+    main.show();
+    main.CoBrand_Randomize();
+    DrawOffScreen(main);
+    // The result window is made ready in the idle time after the main window is on screen, so
+    // the first comparison shows it as quickly as any later one.
+    new AfterFirstPaint(main, [this] {
+        if (quitting_) {
+            return;
+        }
+        frmDisplay& display = displayWindow();
+        display.winId();  // its window on the display server, not yet shown
+        DrawOffScreen(display);
+    });
 }
 
 frmMain& Program::mainWindow() {

@@ -37,8 +37,9 @@ class Program {
     // Seeds the random source, reminds of updates, shows the main window and picks its banner.
     void Start();
 
-    frmMain& mainWindow();        // created on first use
-    frmDisplay& displayWindow();  // created on first use (the first comparison)
+    frmMain& mainWindow();  // created on first use
+    // Created in the idle time once the main window is on screen, or on first use.
+    frmDisplay& displayWindow();
     frmFarewell* farewell() const { return farewell_.get(); }
     bool hasDisplayWindow() const { return display_ != nullptr; }
 

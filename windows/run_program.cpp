@@ -14,12 +14,14 @@
 namespace lindenmere {
 
 int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afterStart) {
+    const std::jthread fontConfiguration = look::PreloadFontConfiguration();
+    const bool styleChosen = look::StyleChosenOnCommandLine(argc, argv);
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Lindenmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Lindenmere"));
     // Only the farewell dialog ends the program; closing a window on the way must not.
     application.setQuitOnLastWindowClosed(false);
-    look::InstallProgramFonts();
+    look::InstallProgramLook(styleChosen);
     look::ProgramIcon();  // becomes the application's icon
 
     DialogPrompts prompts;

@@ -18,13 +18,13 @@ int main(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[argc - 1], "text") == 0) {
         new QLabel(QStringLiteral("Lindenmere"), &window);
     }
-    lindenmere::bench::FirstPaint probe(window, [] {
-        std::printf("painted-ns %lld\n", lindenmere::bench::MonotonicNs());
+    window.show();
+    std::printf("started-ns %lld\n", lindenmere::bench::MonotonicNs());
+    lindenmere::bench::FirstPaint probe(window, [](long long painted) {
+        std::printf("painted-ns %lld\n", painted);
         std::printf("peak-kib %ld\n", lindenmere::bench::PeakResidentKiB());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
-    window.show();
-    std::printf("started-ns %lld\n", lindenmere::bench::MonotonicNs());
     return application.exec();
 }

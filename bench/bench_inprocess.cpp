@@ -6,6 +6,7 @@
 // Prints one line per figure: name, median microseconds, floor, ratio, budget.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -61,9 +62,11 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void Line(const char* name, double value, double floor, double budget) {
+// `ratio` defaults to value / floor; figures measured in pairs pass the median of their ratios.
+void Line(const char* name, double value, double floor, double budget, double ratio = 0) {
     if (floor > 0) {
-        std::printf("%s %.4f %.4f %.3f %.2f\n", name, value, floor, value / floor, budget);
+        std::printf("%s %.4f %.4f %.3f %.2f\n", name, value, floor,
+                    ratio > 0 ? ratio : value / floor, budget);
     } else {
         std::printf("%s %.4f - - -\n", name, value);
     }
@@ -74,22 +77,21 @@ void Line(const char* name, double value, double floor, double budget) {
 double BareShowAndPaint() {
     QWidget window;
     window.resize(746, 554);
-    const auto start = Steady::now();
-    bench::WaitPainted(window, [&window] { window.show(); });
-    const double took = Micros(Steady::now() - start);
+    const long long start = bench::MonotonicNs();
+    const double took = (bench::WaitPainted(window, [&window] { window.show(); }) - start) / 1e3;
     window.close();
     QCoreApplication::processEvents();
     return took;
 }
 
-constexpr int kRounds = 21;
+constexpr int kRounds = 81;
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
-    look::InstallProgramFonts();
+    look::InstallProgramLook();
     QTemporaryDir folder;
     SilentPrompts prompts;
     NoWeb web;
@@ -101,23 +103,32 @@ int main(int argc, char* argv[]) {
     program.Start();
     frmMain& main = program.mainWindow();
     bench::WaitPainted(main, [] {});
+    // The result window is prepared in the idle time after the main window is on screen; no
+    // person clicks that fast, so the runs start once it is ready.
+    QElapsedTimer preparing;
+    preparing.start();
+    while (!program.hasDisplayWindow() && preparing.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
 
     // Warm the toolkit up once, so neither side pays for first-time set-up the other skipped.
     BareShowAndPaint();
 
-    // The comparison run, from the click to the painted result window. The first run also
-    // creates the window; it is reported on its own.
+    // The comparison run, from the click to the painted result window, each run followed by Back
+    // and then the floor, so that every run has a floor measured right beside it. The first run
+    // draws the result texts' glyphs for the first time; it is reported on its own.
     auto* you = main.findChild<QLineEdit*>(QStringLiteral("txtName"));
     auto* partner = main.findChild<QLineEdit*>(QStringLiteral("txtPartnerName"));
     auto* command = main.findChild<QPushButton*>(QStringLiteral("Command1"));
     you->setText(QStringLiteral("ANNA"));
-    std::vector<double> runs, bare;
+    std::vector<double> runs, bare, ratios;
     double first = 0;
     for (int round = 0; round <= kRounds; ++round) {
         partner->setText(round % 2 ? QStringLiteral("BOB") : QStringLiteral("CLEO"));
-        const auto start = Steady::now();
-        bench::WaitPainted(program.displayWindow(), [command] { command->click(); });
-        const double took = Micros(Steady::now() - start);
+        const long long start = bench::MonotonicNs();
+        const double took =
+            (bench::WaitPainted(program.displayWindow(), [command] { command->click(); }) - start) /
+            1e3;
         if (round == 0) {
             first = took;
         } else {
@@ -125,11 +136,14 @@ int main(int argc, char* argv[]) {
         }
         bench::WaitPainted(main, [&program] { program.displayWindow().cmdBack_Click(); });
         bare.push_back(BareShowAndPaint());
+        if (round > 0) {
+            ratios.push_back(took / bare.back());
+        }
     }
     const double floor = Median(bare);
     Line("bare-show-paint", floor, 0, 0);
-    Line("comparison-run", Median(runs), floor, 1.0);
-    Line("comparison-first-run", first, floor, 0);
+    Line("comparison-run", Median(runs), floor, 1.0, Median(ratios));
+    Line("comparison-first-run", first, bare.front(), 0);
 
     // Composing the report into a report view.
     std::vector<double> composing;

@@ -52,8 +52,8 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     return RunProgram(qtArgc, argv, [memory](Program& program) {
         std::printf("started-ns %lld\n", bench::MonotonicNs());
-        auto* probe = new bench::FirstPaint(program.mainWindow(), [memory, &program] {
-            std::printf("painted-ns %lld\n", bench::MonotonicNs());
+        auto* probe = new bench::FirstPaint(program.mainWindow(), [memory, &program](long long at) {
+            std::printf("painted-ns %lld\n", at);
             std::fflush(stdout);
             if (memory) {
                 RunVisit(program);

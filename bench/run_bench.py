@@ -27,11 +27,11 @@ def run_probe(session, command):
 
 def main():
     build = sys.argv[1]
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 21
     program = os.path.join(build, "bench", "bench_program")
     bare = os.path.join(build, "bench", "bench_bare_window")
     inprocess = os.path.join(build, "bench", "bench_inprocess")
-    rows = []  # (figure, value, unit, floor, ratio, budget)
+    rows = []  # (figure, value, unit, floor, budget[, ratio when measured in pairs])
 
     with Session(program) as s:
         run_probe(s, [bare])  # the first start of anything fills caches; not counted
@@ -45,10 +45,16 @@ def main():
             starts["program"].append(run_probe(s, [program])[0])
         floor = statistics.median(starts["bare"]) / 1e6
         value = statistics.median(starts["program"]) / 1e6
+
+        def paired(name):
+            # Each start against the bare window started just before it: the median of these
+            # ratios is steadier than a ratio of medians when the machine's speed drifts.
+            return statistics.median(a / b for a, b in zip(starts[name], starts["bare"]))
+
         rows.append(("start-up to frmMain painted (median of %d)" % rounds, value, "ms",
-                     floor, 1.3))
+                     floor, 1.3, paired("program")))
         rows.append(("  reference: bare window with one label", statistics.median(starts["text"])
-                     / 1e6, "ms", floor, None))
+                     / 1e6, "ms", floor, None, paired("text")))
 
         peaks = {"program": [], "bare": [], "text": []}
         for _ in range(5):
@@ -65,8 +71,8 @@ def main():
         result = subprocess.run([inprocess], env=s.env, capture_output=True, text=True,
                                 timeout=300)
         names = {
-            "comparison-run": ("comparison run, click to result painted", 1.0),
-            "comparison-first-run": ("first comparison run (creates the result window)", None),
+            "comparison-run": ("comparison run, click to result painted (median of 81)", 1.0),
+            "comparison-first-run": ("  the first comparison run of the session", None),
             "report-compose": ("composing the report into the view", 1.0),
             "report-print-pdf": ("printing the report to PDF", None),
             "core-lookups": ("366 sign and 169 verdict lookups", 2.0),
@@ -78,7 +84,9 @@ def main():
             if parts and parts[0] in names:
                 title, budget = names[parts[0]]
                 floor = None if parts[2] == "-" else float(parts[2])
-                rows.append((title, float(parts[1]) / 1000, "ms", floor and floor / 1000, budget))
+                ratio = None if parts[3] == "-" else float(parts[3])
+                rows.append((title, float(parts[1]) / 1000, "ms", floor and floor / 1000, budget,
+                             ratio))
         if result.returncode != 0:
             print(result.stdout, result.stderr)
             return 1
@@ -92,9 +100,9 @@ def main():
     missed = False
     print("| figure | value | floor | ratio | budget | |")
     print("|---|---|---|---|---|---|")
-    for title, value, unit, floor, budget in rows:
+    for title, value, unit, floor, budget, *paired in rows:
         if floor:
-            ratio = value / floor
+            ratio = paired[0] if paired and paired[0] else value / floor
             ok = budget is None or ratio <= budget
             missed |= not ok
             print("| %s | %s | %s | %.2f | %s | %s |" % (

@@ -111,6 +111,7 @@ void WriteReport(QTextDocument& document, const QList<ReportRun>& runs) {
     document.clear();
     QFont font(kReportFontFamily);
     font.setPointSizeF(kReportPointSize);
+    font.setStyleStrategy(QFont::PreferNoShaping);  // plain Latin text needs no shaping
     document.setDefaultFont(font);
 
     QTextCursor cursor(&document);

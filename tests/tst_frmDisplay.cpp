@@ -190,6 +190,10 @@ class TestFrmDisplay : public QObject {
         QCOMPARE(tabs->tabText(0), QStringLiteral("Tab 0"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Tab 1"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Tab 2"));
+        // A window prepared unseen has decoded no picture yet; showing it shows the first one.
+        QVERIFY(PictureShownIn(f.find<QLabel>(QStringLiteral("picCeltic"))).isNull());
+        QVERIFY(PictureShownIn(f.find<QLabel>(QStringLiteral("picPartnerCeltic"))).isNull());
+        QVERIFY(f.showAndWait());
         const QImage first = SignPicture(1);
         QVERIFY(!first.isNull());
         QCOMPARE(PictureShownIn(f.find<QLabel>(QStringLiteral("picCeltic"))), first);
@@ -265,6 +269,7 @@ class TestFrmDisplay : public QObject {
 
     void runFillsSignsPicturesSummaryAndVerdict() {
         Fixture f;
+        QVERIFY(f.showAndWait());
         f.run(kAnna, kBob);
         const ComparisonResult& r = f.result();
         QCOMPARE(f.shown(QStringLiteral("lblName")), QStringLiteral("The Oak Tree"));
@@ -332,6 +337,7 @@ class TestFrmDisplay : public QObject {
 
     void rerunWithOtherPartnerKeepsTheUsersTab() {
         Fixture f;
+        QVERIFY(f.showAndWait());
         f.run(kAnna, kBob);
         QWidget* yourTab = f.find(QStringLiteral("frayourDetails"));
         QVERIFY(yourTab);

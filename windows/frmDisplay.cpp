@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <algorithm>
+#include <utility>
 
 #include "content/content_resources.h"
 #include "shell/web_pages.h"
@@ -334,6 +335,11 @@ void frmDisplay::renderPerson(const PersonResult& person, Side side) {
 }
 
 void frmDisplay::showPicture(QLabel* box, int number) {
+    if (!isVisible()) {
+        // Pictures are decoded when the window is shown, not while it is prepared unseen.
+        pendingPictures_.insert(box, number);
+        return;
+    }
     const QPixmap& picture = IMGList(number);
     if (picture.isNull()) {
         return;  // a picture that cannot be had leaves the earlier one in place
@@ -392,6 +398,10 @@ void frmDisplay::cmdPrint_Click() {
 }
 
 void frmDisplay::showEvent(QShowEvent* event) {
+    const QHash<QLabel*, int> pending = std::exchange(pendingPictures_, {});
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        showPicture(it.key(), it.value());
+    }
     if (!centred_) {
         centred_ = true;
         if (const QScreen* onScreen = screen()) {

@@ -58,6 +58,7 @@ class frmDisplay : public QMainWindow {
     Program& program_;
     std::unique_ptr<Ui::frmDisplay> ui_;
     std::array<QPixmap, kSignCount> pictures_;
+    QHash<QLabel*, int> pendingPictures_;  // shown once the window is
     QPixmap noPicture_;
     // Twice the designed horizontal centre of each label that keeps its centre as it resizes.
     QHash<const QLabel*, int> designedCentres_;

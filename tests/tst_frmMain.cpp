@@ -536,6 +536,10 @@ class TestFrmMain : public QObject {
         QVERIFY(!w.isVisible());
         QCOMPARE(display.findChild<QLabel*>(QStringLiteral("lblYourName"))->text(),
                  QStringLiteral("ANNA"));
+        // The pictures, held back while the window was prepared unseen, are there once shown.
+        for (const char* box : {"picCeltic", "picPartnerCeltic"}) {
+            QVERIFY(!display.findChild<QLabel*>(QString::fromLatin1(box))->pixmap().isNull());
+        }
     }
 
     void validRun_data() {

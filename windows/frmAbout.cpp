@@ -1,9 +1,7 @@
 #include "windows/frmAbout.h"
 
 #include <QIcon>
-#include <QPixmap>
 
-#include "content/content_resources.h"
 #include "shell/web_pages.h"
 #include "ui_frmAbout.h"
 #include "windows/link_label.h"
@@ -24,7 +22,7 @@ frmAbout::frmAbout(Program& program, QWidget* parent)
     setAutoFillBackground(true);
     look::SetColour(this, QPalette::Window, look::kPanelGrey);
 
-    ui_->picIcon->setPixmap(QPixmap::fromImage(content::ReadPicture(content::IconPath(32), "PNG")));
+    ui_->picIcon->setPixmap(look::ProgramIcon().pixmap(32));  // already decoded at start-up
 
     ui_->Label2->setFont(look::ProgramFont(9.75, true));
     look::SetColour(ui_->Label2, QPalette::WindowText, look::kHeadingBlue);

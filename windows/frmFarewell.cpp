@@ -4,12 +4,10 @@
 #include <QFocusEvent>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QUrl>
 #include <optional>
 
 #include "comparison/comparison_run.h"
-#include "content/content_resources.h"
 #include "shell/web_pages.h"
 #include "ui_frmFarewell.h"
 #include "windows/link_label.h"
@@ -133,8 +131,7 @@ frmFarewell::frmFarewell(Program& program, QWidget* parent)
     ui_->lblFarewellCaption->setText(kTitle);
     ui_->lblFarewellCaption->adjustSize();
     setWindowIcon(look::ProgramIcon());
-    ui_->picFarewellIcon->setPixmap(
-        QPixmap::fromImage(content::ReadPicture(content::IconPath(32), "PNG")));
+    ui_->picFarewellIcon->setPixmap(look::ProgramIcon().pixmap(32));
     Services& services = program_.services();
     services.random.seedFrom(services.clock);
     ui_->Label2->setText(SupportTexts().at(services.random.between(0, 3)));

@@ -73,8 +73,8 @@ inline constexpr auto kElderText = Join<content::kElderCharacteristics>();
 
 }  // namespace detail
 
-// Spellings ("Chieftian", "April/ May", ...) are kept exactly as the program has always shown
-// them; saved reports and users' expectations depend on them.
+// Spellings ("Chieftian", "April/ May", ...) are the sign texts as written and are shown and
+// printed exactly so; correcting one would change what people read about their sign.
 inline constexpr std::array<SignProfile, kSignCount> kSignProfiles = {{
     {"Sun", "The warrior God - Lugh", "The White Stag which symbolizes ambition and ideals",
      "Beith", "White", "November", "B", "Rock Crystal", "Common Daisy", "Peasant", "Feminine",

@@ -43,8 +43,9 @@ struct SignIdentity {
     int pictureNumber;  // 1-based position in the result window's picture list
 };
 
-// Display names are compared verbatim when the verdict is looked up, so the Hawthorn spelling
-// stays as it has always been shown.
+// Display names are compared verbatim when the verdict is looked up: the verdict is found from
+// the names the result window shows, so the Hawthorn name ("The Howthron Tree") must be spelt
+// here exactly as it is shown.
 inline constexpr std::array<SignIdentity, kSignCount> kSignIdentities = {{
     {"The Birch Tree", 3},
     {"The Rowan Tree", 10},

@@ -44,7 +44,8 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& r
 
 PromptAnswer DialogPrompts::message(QWidget* parent, const QString& text, MessageIcon icon,
                                     PromptButtons buttons) {
-    // A lone carriage return breaks the line, as it always has in these messages.
+    // Message texts break their lines with a lone carriage return, which a Qt label does not
+    // read as a line break.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));

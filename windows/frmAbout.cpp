@@ -9,7 +9,6 @@
 #include "windows/program.h"
 
 namespace lindenmere {
-namespace {}  // namespace
 
 frmAbout::frmAbout(Program& program, QWidget* parent)
     : QDialog(parent), program_(program), ui_(std::make_unique<Ui::frmAbout>()) {

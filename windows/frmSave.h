@@ -33,6 +33,8 @@ class frmSave : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Switch the handling of clicks on the report's web addresses on and off. The view always
+    // reports the clicks; these only set the flag that eventFilter() reads before opening one.
     void HookReportLinks();
     void UnhookReportLinks();
     void ComposeIntoView();

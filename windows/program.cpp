@@ -91,8 +91,8 @@ frmDisplay& Program::displayWindow() {
 }
 
 void Program::ShowAbout(QWidget*) {
-    // Application-modal with no owner, as the about box has always been; it is built afresh each
-    // time and gone once closed.
+    // Application-modal with no owner, so that no window of the program takes input while it is
+    // open; it is built afresh each time and gone once closed.
     frmAbout about(*this);
     about.setWindowModality(Qt::ApplicationModal);
     about.exec();

@@ -21,12 +21,14 @@ class SystemClock final : public Clock {
 // farewell dialog appears; tests seed it with fixed values.
 class RandomSource {
   public:
+    virtual ~RandomSource() = default;
     void seed(std::uint32_t value) { engine_.seed(value); }
     void seedFrom(const Clock& clock) {
         seed(static_cast<std::uint32_t>(clock.now().toMSecsSinceEpoch()));
     }
-    // A whole number from `low` to `high`, both included, each equally likely.
-    int between(int low, int high) {
+    // A whole number from `low` to `high`, both included, each equally likely. Virtual so that a
+    // test can decide what is drawn.
+    virtual int between(int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(engine_);
     }
 

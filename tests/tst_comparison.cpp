@@ -1,13 +1,20 @@
 // Validation and the comparison run over snapshots of the main window's eight inputs.
 
+#include <QStringList>
 #include <QTest>
+#include <utility>
 
 #include "comparison/comparison_run.h"
 #include "core/sign_profile.h"
 #include "support/entries.h"
+#include "support/sign_tables.h"
 
 using namespace lindenmere;
+using lindenmere::testing::kTypedFieldCount;
+using lindenmere::testing::kTypedFields;
+using lindenmere::testing::kTypedSigns;
 using lindenmere::testing::Person;
+using lindenmere::testing::TypedSign;
 
 Q_DECLARE_METATYPE(lindenmere::BirthEntries)
 
@@ -19,6 +26,56 @@ BirthEntries Entries(const PersonEntries& you, const PersonEntries& partner) {
 
 QString Q(std::string_view text) {
     return QString::fromLatin1(text.data(), text.size());
+}
+
+// The result's text for a field named in the typed table.
+QString ProfileTexts::*TextNamed(const char* name) {
+    static const std::pair<const char*, QString ProfileTexts::*> texts[] = {
+        {"rulingPlanet", &ProfileTexts::rulingPlanet},
+        {"rulingDeity", &ProfileTexts::rulingDeity},
+        {"rulingAnimal", &ProfileTexts::rulingAnimal},
+        {"oghamTerm", &ProfileTexts::oghamTerm},
+        {"luckyColor", &ProfileTexts::luckyColor},
+        {"luckyMonth", &ProfileTexts::luckyMonth},
+        {"luckyLetter", &ProfileTexts::luckyLetter},
+        {"luckyGemStone", &ProfileTexts::luckyGemStone},
+        {"luckyFlower", &ProfileTexts::luckyFlower},
+        {"signClass", &ProfileTexts::signClass},
+        {"polarity", &ProfileTexts::polarity},
+        {"famousPeople", &ProfileTexts::famousPeople},
+    };
+    for (const auto& [textName, member] : texts) {
+        if (qstrcmp(textName, name) == 0) {
+            return member;
+        }
+    }
+    qFatal("no profile text named %s", name);
+}
+
+// Every way one half of the result differs from the typed sign, one line each; empty when the
+// half shows exactly that sign.
+QStringList DifferencesFrom(const TypedSign& typed, const PersonResult& person) {
+    QStringList differences;
+    auto differ = [&](const char* what, const QString& shown, const QString& expected) {
+        if (shown != expected) {
+            differences << QStringLiteral("%1: \"%2\", expected \"%3\"")
+                               .arg(QLatin1String(what), shown, expected);
+        }
+    };
+    differ("signName", person.signName, typed.name());
+    differ("summarySign", person.summarySign, typed.name());
+    differ("picture", QString::number(person.picture), QString::number(typed.pictureNumber));
+    for (std::size_t field = 0; field < kTypedFieldCount; ++field) {
+        const char* name = kTypedFields[field].name;
+        differ(name, person.profile.*TextNamed(name), typed.field(field));
+    }
+    // The prose itself is content; its length and opening sentence are what the catalogue fixes.
+    const QString& text = person.profile.characteristics;
+    const QString opening = QString::fromLatin1(typed.firstSentence);
+    differ("characteristics length", QString::number(text.size()),
+           QString::number(typed.joinedLength));
+    differ("characteristics opening", text.left(opening.size()), opening);
+    return differences;
 }
 
 }  // namespace
@@ -126,6 +183,38 @@ class TestComparison : public QObject {
         QCOMPARE(result.you.profile.characteristics, Q(ProfileOf(TreeSign::Birch).characteristics));
         QCOMPARE(current.you, (BirthDetails{"ANNA", 1, "January", 1900}));
         QCOMPARE(current.partner, (BirthDetails{"BOB", 1, "January", 1900}));
+    }
+
+    // Every sign on each side once: the user's sign with the sign five places further on as
+    // the partner's, the user born on the first day of the sign and the partner on the last.
+    void runFillsBothHalvesFromTheTable_data() {
+        QTest::addColumn<int>("yours");
+        QTest::addColumn<int>("partners");
+        for (std::size_t yours = 0; yours < kTypedSigns.size(); ++yours) {
+            const std::size_t partners = (yours + 5) % kTypedSigns.size();
+            QTest::addRow("%s with %s", kTypedSigns[yours].tag, kTypedSigns[partners].tag)
+                << int(yours) << int(partners);
+        }
+    }
+    void runFillsBothHalvesFromTheTable() {
+        QFETCH(int, yours);
+        QFETCH(int, partners);
+        const TypedSign& you = kTypedSigns[yours];
+        const TypedSign& partner = kTypedSigns[partners];
+        CurrentComparison current;
+        ComparisonResult result;
+        // A first run with the signs the other way round, so that a text the second run fails
+        // to replace still shows the other sign's.
+        RunComparison(Entries(Person("A", partner.lastDay.day, partner.lastDay.month, 1975),
+                              Person("B", you.firstDay.day, you.firstDay.month, 1980)),
+                      current, result);
+        RunComparison(Entries(Person("A", you.firstDay.day, you.firstDay.month, 1980),
+                              Person("B", partner.lastDay.day, partner.lastDay.month, 1975)),
+                      current, result);
+        const QStringList yourDifferences = DifferencesFrom(you, result.you);
+        QVERIFY2(yourDifferences.isEmpty(), qPrintable(yourDifferences.join(u'\n')));
+        const QStringList partnersDifferences = DifferencesFrom(partner, result.partner);
+        QVERIFY2(partnersDifferences.isEmpty(), qPrintable(partnersDifferences.join(u'\n')));
     }
 
     void verdictDependsOnWhoIsYou() {

@@ -1,15 +1,25 @@
-// The tree-sign tables, checked against tables written out here independently of the code's own
-// layout: the calendar spans of the signs and the full 13 x 13 verdict matrix.
+// The tree-sign tables, checked against tables written out independently of the code's own
+// layout: the calendar spans of the signs, the full 13 x 13 verdict matrix, and every profile
+// text, display name and picture number of the typed sign tables.
 
 #include <QDate>
+#include <QList>
 #include <QTest>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "core/sign_lookup.h"
 #include "core/sign_profile.h"
 #include "core/tree_sign.h"
+#include "support/sign_tables.h"
 
 using namespace lindenmere;
+using lindenmere::testing::kTypedFieldCount;
+using lindenmere::testing::kTypedFields;
+using lindenmere::testing::kTypedSigns;
+using lindenmere::testing::TypedSign;
 
 namespace {
 
@@ -56,6 +66,34 @@ const char* const kMatrix[13] = {
     "LMLVLMLVLMLLL",  // Reed
     "VMMLMLLLVLLLL",  // Elder
 };
+
+QString Text(std::string_view view) {
+    return QString::fromLatin1(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+// The profile's member for a field named in the typed table.
+std::string_view SignProfile::*CellNamed(const char* name) {
+    static const std::pair<const char*, std::string_view SignProfile::*> cells[] = {
+        {"rulingPlanet", &SignProfile::rulingPlanet},
+        {"rulingDeity", &SignProfile::rulingDeity},
+        {"rulingAnimal", &SignProfile::rulingAnimal},
+        {"oghamTerm", &SignProfile::oghamTerm},
+        {"luckyColor", &SignProfile::luckyColor},
+        {"luckyMonth", &SignProfile::luckyMonth},
+        {"luckyLetter", &SignProfile::luckyLetter},
+        {"luckyGemStone", &SignProfile::luckyGemStone},
+        {"luckyFlower", &SignProfile::luckyFlower},
+        {"signClass", &SignProfile::signClass},
+        {"polarity", &SignProfile::polarity},
+        {"famousPeople", &SignProfile::famousPeople},
+    };
+    for (const auto& [cellName, member] : cells) {
+        if (qstrcmp(cellName, name) == 0) {
+            return member;
+        }
+    }
+    qFatal("no profile field named %s", name);
+}
 
 CompatibilityLevel LevelOf(char c) {
     return c == 'V'   ? CompatibilityLevel::VeryHigh
@@ -125,36 +163,104 @@ class TestCore : public QObject {
                  std::string_view("You both are less compatible"));
     }
 
-    void displayNamesAndPictures() {
-        QCOMPARE(DisplayName(TreeSign::Hawthorn), std::string_view("The Howthron Tree"));
-        QCOMPARE(PictureNumber(TreeSign::Hawthorn), 4);
-        QCOMPARE(DisplayName(TreeSign::Birch), std::string_view("The Birch Tree"));
-        QCOMPARE(PictureNumber(TreeSign::Birch), 3);
-        QCOMPARE(PictureNumber(TreeSign::Alder), 1);
-        QCOMPARE(PictureNumber(TreeSign::Elder), 13);
-        for (TreeSign sign : kAllSigns) {
-            QCOMPARE(SignFromDisplayName(DisplayName(sign)), std::optional<TreeSign>(sign));
+    void displayNamesAndPictures_data() {
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("picture");
+        for (const TypedSign& typed : kTypedSigns) {
+            QTest::newRow(typed.tag) << int(typed.sign) << typed.name() << typed.pictureNumber;
         }
-        QVERIFY(!SignFromDisplayName("The Hawthorn Tree"));
-        QVERIFY(!SignFromDisplayName("the birch tree"));
-        QVERIFY(!SignFromDisplayName("The Birch Tree "));
-        QVERIFY(!SignFromDisplayName(""));
-        QVERIFY(!SignFromDisplayName("Label1"));
+    }
+    void displayNamesAndPictures() {
+        QFETCH(int, sign);
+        QFETCH(QString, name);
+        QFETCH(int, picture);
+        QCOMPARE(Text(DisplayName(TreeSign(sign))), name);
+        QCOMPARE(PictureNumber(TreeSign(sign)), picture);
+        // The verdict is looked up from the name as shown, so the written name must lead back.
+        const QByteArray latin1 = name.toLatin1();
+        QCOMPARE(SignFromDisplayName(std::string_view(latin1.constData(), latin1.size())),
+                 std::optional<TreeSign>(TreeSign(sign)));
     }
 
+    void textsThatAreNoSignName_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Hawthorn spelled right") << QStringLiteral("The Hawthorn Tree");
+        QTest::newRow("lower case") << QStringLiteral("the birch tree");
+        QTest::newRow("upper case") << QStringLiteral("THE OAK TREE");
+        QTest::newRow("trailing blank") << QStringLiteral("The Birch Tree ");
+        QTest::newRow("leading blank") << QStringLiteral(" The Elder Tree");
+        QTest::newRow("short name") << QStringLiteral("Birch");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("placeholder") << QStringLiteral("Label1");
+    }
+    void textsThatAreNoSignName() {
+        QFETCH(QString, text);
+        const QByteArray latin1 = text.toLatin1();
+        QVERIFY(!SignFromDisplayName(std::string_view(latin1.constData(), latin1.size())));
+    }
+
+    void picturesNumberTheListOnce() {
+        std::set<int> numbers;
+        for (TreeSign sign : kAllSigns) {
+            numbers.insert(PictureNumber(sign));
+        }
+        QCOMPARE(numbers.size(), kSignCount);
+        QCOMPARE(*numbers.begin(), 1);
+        QCOMPARE(*numbers.rbegin(), 13);
+    }
+
+    // One row per sign and field: all 156 short texts of the catalogue, character for character.
+    void profileCellsAsWritten_data() {
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        for (const TypedSign& typed : kTypedSigns) {
+            for (std::size_t field = 0; field < kTypedFieldCount; ++field) {
+                QTest::addRow("%s %s", typed.tag, kTypedFields[field].name)
+                    << int(typed.sign) << int(field) << typed.field(field);
+            }
+        }
+    }
     void profileCellsAsWritten() {
-        QCOMPARE(ProfileOf(TreeSign::Ash).signClass, std::string_view("Chieftian"));
-        QCOMPARE(ProfileOf(TreeSign::Alder).signClass, std::string_view("Chieftian"));
-        QCOMPARE(ProfileOf(TreeSign::Oak).signClass, std::string_view("Chieftain"));
-        QCOMPARE(ProfileOf(TreeSign::Hawthorn).rulingPlanet, std::string_view("Vulcan"));
-        QCOMPARE(ProfileOf(TreeSign::Hawthorn).luckyMonth, std::string_view("April/ May"));
-        QCOMPARE(ProfileOf(TreeSign::Hawthorn).famousPeople,
-                 std::string_view("John F. Kennedy, Sir Arthur Conan Doyle, Florence Nightingale"));
-        QCOMPARE(ProfileOf(TreeSign::Elder).luckyMonth, std::string_view("The month of Samhain"));
-        QCOMPARE(ProfileOf(TreeSign::Vine).polarity, std::string_view("Androgynous"));
-        QCOMPARE(ProfileOf(TreeSign::Holly).luckyFlower, std::string_view("Meadow - Sweet"));
-        QCOMPARE(ProfileOf(TreeSign::Alder).rulingDeity,
-                 std::string_view("The god of the spiritual world - Bran, the Blessed"));
+        QFETCH(int, sign);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        const SignProfile& profile = ProfileOf(TreeSign(sign));
+        QCOMPARE(Text(profile.*CellNamed(kTypedFields[field].name)), text);
+    }
+
+    void characteristicsLengthAndOpening_data() {
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("opening");
+        for (const TypedSign& typed : kTypedSigns) {
+            QTest::newRow(typed.tag) << int(typed.sign) << typed.joinedLength
+                                     << QString::fromLatin1(typed.firstSentence);
+        }
+    }
+    void characteristicsLengthAndOpening() {
+        QFETCH(int, sign);
+        QFETCH(int, length);
+        QFETCH(QString, opening);
+        const QString text = Text(ProfileOf(TreeSign(sign)).characteristics);
+        QCOMPARE(text.size(), length);
+        QVERIFY2(text.startsWith(opening), qPrintable(text.left(opening.size())));
+        // The shown text is the stored pieces end to end, each of its written length.
+        QList<int> pieceLengths;
+        QString joined;
+        for (std::string_view piece : PiecesOf(TreeSign(sign))) {
+            pieceLengths << int(piece.size());
+            joined += Text(piece);
+        }
+        QList<int> writtenLengths;
+        for (int written : testing::Typed(TreeSign(sign)).pieceLengths) {
+            if (written > 0) {
+                writtenLengths << written;
+            }
+        }
+        QCOMPARE(pieceLengths, writtenLengths);
+        QCOMPARE(joined, text);
     }
 
     void onlyReedAndElderShareAnAnimal() {

@@ -21,6 +21,7 @@
 #include "content/content_resources.h"
 #include "core/sign_lookup.h"
 #include "support/entries.h"
+#include "support/sign_tables.h"
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
@@ -29,7 +30,11 @@
 #include "windows/program.h"
 
 using namespace lindenmere;
+using lindenmere::testing::kTypedFields;
+using lindenmere::testing::kTypedSigns;
 using lindenmere::testing::Person;
+using lindenmere::testing::Typed;
+using lindenmere::testing::TypedSign;
 
 namespace {
 
@@ -94,28 +99,52 @@ QImage SignPicture(int number) {
     return QPixmap(content::SignPicturePath(number)).toImage();
 }
 
-// The profile fields with the controls that show them on the user's and the partner's tab.
-struct ProfileField {
-    const char* you;
-    const char* partner;
-    QString ProfileTexts::*text;
-};
+// Born on the first or the last day of a typed sign's span.
+PersonEntries BornOnFirstDay(const QString& name, const TypedSign& sign) {
+    return Person(name, sign.firstDay.day, sign.firstDay.month, 1980);
+}
+PersonEntries BornOnLastDay(const QString& name, const TypedSign& sign) {
+    return Person(name, sign.lastDay.day, sign.lastDay.month, 1975);
+}
 
-const ProfileField kProfileFields[] = {
-    {"lblRullingPlanet", "lblPartnerRullingPlanet", &ProfileTexts::rulingPlanet},
-    {"lblRullingDeity", "lblPartnerRullingDeity", &ProfileTexts::rulingDeity},
-    {"lblRullingAnimal", "lblPartnerRullingAnimal", &ProfileTexts::rulingAnimal},
-    {"lblOghamTerm", "lblPartnerOghamTerm", &ProfileTexts::oghamTerm},
-    {"lblLuckyColor", "lblPartnerLuckyColor", &ProfileTexts::luckyColor},
-    {"lblLuckyMonth", "lblPartnerLuckyMonth", &ProfileTexts::luckyMonth},
-    {"lblLuckyLetter", "lblPartnerLuckyLetter", &ProfileTexts::luckyLetter},
-    {"lblLuckyGemStone", "lblPartnerLuckyGemStone", &ProfileTexts::luckyGemStone},
-    {"lblLuckyFlower", "lblPartnerLuckyFlower", &ProfileTexts::luckyFlower},
-    {"lblClass", "lblPartnerClass", &ProfileTexts::signClass},
-    {"lblPolarity", "lblPartnerPolarity", &ProfileTexts::polarity},
-    {"lblFamousPersonBorn", "lblPartnerFamousPersonBorn", &ProfileTexts::famousPeople},
-    {"txtCharacterstic", "txtPartnerCharacterstic", &ProfileTexts::characteristics},
-};
+// Every way one panel of the shown window differs from the typed sign, one line each: its sign
+// name, its picture, the twelve profile labels and the characteristics box. Empty when the panel
+// shows exactly that sign.
+QStringList PanelDifferences(Fixture& f, const TypedSign& typed, Side side) {
+    const bool yours = side == Side::You;
+    QStringList differences;
+    auto differ = [&](const QString& control, const QString& shown, const QString& expected) {
+        if (shown != expected) {
+            differences
+                << QStringLiteral("%1 shows \"%2\", expected \"%3\"").arg(control, shown, expected);
+        }
+    };
+    const QString nameLabel = QLatin1String(yours ? "lblName" : "lblPartnerName");
+    differ(nameLabel, f.shown(nameLabel), typed.name());
+    for (std::size_t field = 0; field < kTypedFields.size(); ++field) {
+        const QString label = QLatin1String(yours ? kTypedFields[field].yourLabel
+                                                  : kTypedFields[field].partnersLabel);
+        differ(label, f.shown(label), typed.field(field));
+    }
+    // The prose is content; the catalogue fixes its length and how it begins.
+    const QString box = QLatin1String(yours ? testing::kYourCharacteristicsBox
+                                            : testing::kPartnersCharacteristicsBox);
+    const QString text = f.shown(box);
+    const QString opening = QString::fromLatin1(typed.firstSentence);
+    differ(box + QStringLiteral(" length"), QString::number(text.size()),
+           QString::number(typed.joinedLength));
+    differ(box + QStringLiteral(" opening"), text.left(opening.size()), opening);
+    const QString pictureBox = QLatin1String(yours ? "picCeltic" : "picPartnerCeltic");
+    const QImage expectedPicture = SignPicture(typed.pictureNumber);
+    if (expectedPicture.isNull()) {
+        differences << QStringLiteral("picture %1 cannot be read").arg(typed.pictureNumber);
+    } else if (PictureShownIn(f.find<QLabel>(pictureBox)) != expectedPicture) {
+        differences << QStringLiteral("%1 does not show picture %2")
+                           .arg(pictureBox)
+                           .arg(typed.pictureNumber);
+    }
+    return differences;
+}
 
 // Every text-showing control of a profile tab, keyed by name.
 QMap<QString, QString> TextsOn(QWidget* tab) {
@@ -244,43 +273,51 @@ class TestFrmDisplay : public QObject {
         QCOMPARE(f.shown(control), text);
     }
 
+    // Every sign in each panel once: the user's sign with the sign five places further on as
+    // the partner's. The panels are read in the shown window and compared with the typed signs.
     void runFillsEveryProfileField_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("side");
-        QTest::addColumn<int>("field");
-        for (int field = 0; field < int(std::size(kProfileFields)); ++field) {
-            const ProfileField& f = kProfileFields[field];
-            QTest::newRow(f.you) << QString::fromLatin1(f.you) << int(Side::You) << field;
-            QTest::newRow(f.partner)
-                << QString::fromLatin1(f.partner) << int(Side::Partner) << field;
+        QTest::addColumn<int>("yours");
+        QTest::addColumn<int>("partners");
+        for (std::size_t yours = 0; yours < kTypedSigns.size(); ++yours) {
+            const std::size_t partners = (yours + 5) % kTypedSigns.size();
+            QTest::addRow("%s with %s", kTypedSigns[yours].tag, kTypedSigns[partners].tag)
+                << int(yours) << int(partners);
         }
     }
     void runFillsEveryProfileField() {
-        QFETCH(QString, control);
-        QFETCH(int, side);
-        QFETCH(int, field);
+        QFETCH(int, yours);
+        QFETCH(int, partners);
+        const TypedSign& you = kTypedSigns[yours];
+        const TypedSign& partner = kTypedSigns[partners];
         Fixture f;
-        f.run(kAnna, kBob);
-        const PersonResult& person = Side(side) == Side::You ? f.result().you : f.result().partner;
-        const QString expected = person.profile.*kProfileFields[field].text;
-        QVERIFY(!expected.isEmpty());
-        QCOMPARE(f.shown(control), expected);
+        QVERIFY(f.showAndWait());
+        // The signs the other way round first, so that a text the run fails to replace still
+        // shows the other sign's.
+        f.run(BornOnLastDay(QStringLiteral("ANNA"), partner),
+              BornOnFirstDay(QStringLiteral("BOB"), you));
+        f.run(BornOnFirstDay(QStringLiteral("ANNA"), you),
+              BornOnLastDay(QStringLiteral("BOB"), partner));
+        const QStringList yourPanel = PanelDifferences(f, you, Side::You);
+        QVERIFY2(yourPanel.isEmpty(), qPrintable(yourPanel.join(u'\n')));
+        const QStringList partnersPanel = PanelDifferences(f, partner, Side::Partner);
+        QVERIFY2(partnersPanel.isEmpty(), qPrintable(partnersPanel.join(u'\n')));
     }
 
     void runFillsSignsPicturesSummaryAndVerdict() {
         Fixture f;
         QVERIFY(f.showAndWait());
         f.run(kAnna, kBob);
-        const ComparisonResult& r = f.result();
-        QCOMPARE(f.shown(QStringLiteral("lblName")), QStringLiteral("The Oak Tree"));
-        QCOMPARE(f.shown(QStringLiteral("lblPartnerName")), QStringLiteral("The Hazel Tree"));
+        const TypedSign& oak = Typed(TreeSign::Oak);
+        const TypedSign& hazel = Typed(TreeSign::Hazel);
+        QCOMPARE(f.shown(QStringLiteral("lblName")), oak.name());
+        QCOMPARE(f.shown(QStringLiteral("lblPartnerName")), hazel.name());
         QCOMPARE(f.shown(QStringLiteral("lblYourName")), QStringLiteral("ANNA"));
         QCOMPARE(f.shown(QStringLiteral("lblYourDateOfBirth")), QStringLiteral("15/June/1980"));
-        QCOMPARE(f.shown(QStringLiteral("lblYourCelticTreeSign")), r.you.summarySign);
+        QCOMPARE(f.shown(QStringLiteral("lblYourCelticTreeSign")), oak.name());
         QCOMPARE(f.shown(QStringLiteral("lblYourPartnerName")), QStringLiteral("BOB"));
         QCOMPARE(f.shown(QStringLiteral("lblYourPartnerDateOfBirth")),
                  QStringLiteral("20/August/1991"));
-        QCOMPARE(f.shown(QStringLiteral("lblYourPartnerCelticTreeSign")), r.partner.summarySign);
+        QCOMPARE(f.shown(QStringLiteral("lblYourPartnerCelticTreeSign")), hazel.name());
         QCOMPARE(f.shown(QStringLiteral("lblCompatibility")),
                  QStringLiteral("You both are moderately compatible"));
 
@@ -290,12 +327,12 @@ class TestFrmDisplay : public QObject {
         QCOMPARE(tabs->tabText(2), QStringLiteral("Compatibility With Partner"));
         QCOMPARE(tabs->currentIndex(), 2);
 
-        QCOMPARE(r.you.picture, 8);
-        QCOMPARE(r.partner.picture, 5);
-        QCOMPARE(PictureShownIn(f.find<QLabel>(QStringLiteral("picCeltic"))),
-                 SignPicture(r.you.picture));
-        QCOMPARE(PictureShownIn(f.find<QLabel>(QStringLiteral("picPartnerCeltic"))),
-                 SignPicture(r.partner.picture));
+        const QImage oakPicture = SignPicture(oak.pictureNumber);
+        const QImage hazelPicture = SignPicture(hazel.pictureNumber);
+        QVERIFY(!oakPicture.isNull());
+        QVERIFY(oakPicture != hazelPicture);
+        QCOMPARE(PictureShownIn(f.find<QLabel>(QStringLiteral("picCeltic"))), oakPicture);
+        QCOMPARE(PictureShownIn(f.find<QLabel>(QStringLiteral("picPartnerCeltic"))), hazelPicture);
     }
 
     void picturesComeFromTheNumberedList_data() {

@@ -191,13 +191,16 @@ class TestFrmSave : public QObject {
         const QString path = folder.filePath(QStringLiteral("pair.lnd"));
         t->prompts.saveAnswers = {path};
         frmSave window(*program);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
         QCOMPARE(t->prompts.saveRequests, QList<FileDialogRequest>{SaveDialogRequest()});
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), ComparisonFileBytes(program->state().current));
+        // No confirmation, and the report window stays open.
         QVERIFY(t->prompts.messages.isEmpty());
-        QVERIFY(window.isVisibleTo(nullptr) || !window.isVisible());  // no confirmation, no closing
+        QVERIFY(window.isVisible());
     }
 
     void cancelledSaveWritesNothing() {
@@ -207,17 +210,40 @@ class TestFrmSave : public QObject {
         QVERIFY(t->prompts.messages.isEmpty());
     }
 
+    // The message names the file, the step that failed and the system's reason. Run as root,
+    // so the failures are ones that no permission can overcome.
+    void failedSaveIsReported_data() {
+        QTest::addColumn<QString>("chosen");  // under the test's folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder that does not exist") << "missing/pair.lnd"
+                                                      << "No such file or directory";
+        QTest::newRow("a folder that is a file") << "not-a-folder/pair.lnd"
+                                                 << "Not a directory";
+    }
     void failedSaveIsReported() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, reason);
         QTemporaryDir folder;
         QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        t->prompts.saveAnswers = {blocker.fileName() + QStringLiteral("/pair.lnd")};
+        const QString path = folder.filePath(chosen);
+        t->prompts.saveAnswers = {path};
         frmSave window(*program);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
         QCOMPARE(t->prompts.messages.size(), 1);
-        QCOMPARE(t->prompts.messages.first().icon, MessageIcon::Error);
-        QVERIFY(t->prompts.messages.first().text.contains(QStringLiteral("could not be saved")));
+        const auto& message = t->prompts.messages.first();
+        QCOMPARE(message.text,
+                 QStringLiteral("The comparison could not be saved to %1.\r"
+                                "Cannot save \"%1\": the file could not be created (%2).")
+                     .arg(path, reason));
+        QCOMPARE(message.icon, MessageIcon::Error);
+        QCOMPARE(message.buttons, PromptButtons::Ok);
+        QCOMPARE(message.parent, static_cast<QWidget*>(&window));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(window.isVisible());
     }
 
     void linkLabelsOpenTheirPages() {

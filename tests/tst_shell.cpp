@@ -3,7 +3,6 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrlQuery>
 
 #include "shell/single_instance.h"
 #include "shell/update_reminder.h"
@@ -16,48 +15,146 @@ class TestShell : public QObject {
     Q_OBJECT
 
   private slots:
+    // Every page key with its whole address, written out.
+    void pageAddresses_data() {
+        QTest::addColumn<QString>("pageKey");
+        QTest::addColumn<QString>("address");
+        const auto row = [](const char* key, const char* address) {
+            QTest::newRow(key) << QString::fromLatin1(key) << QString::fromLatin1(address);
+        };
+        row("home-page", "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=home-page");
+        row("help-web-page",
+            "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=help-web-page");
+        row("download-web-page",
+            "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=download-web-page");
+        row("donate", "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=donate");
+        row("co-brand", "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=co-brand");
+        row("fully-branded",
+            "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=fully-branded");
+        row("fernhollowsoftwares",
+            "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=fernhollowsoftwares");
+    }
     void pageAddresses() {
-        QCOMPARE(PageAddress(QStringLiteral("home-page")).toString(),
-                 QStringLiteral(
-                     "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=home-page"));
+        QFETCH(QString, pageKey);
+        QFETCH(QString, address);
+        QCOMPARE(PageAddress(pageKey).toString(QUrl::FullyEncoded), address);
         testing::RecordingWebOpener web;
-        OpenWebPage(web, QStringLiteral("download-web-page"));
-        OpenWebPage(web, QStringLiteral("download-web-page"));
-        QCOMPARE(web.opened.size(), 2);  // each request opens the page again
-        QCOMPARE(web.opened[0].query(), QStringLiteral("page=download-web-page"));
-        QCOMPARE(web.opened[0].scheme(), QStringLiteral("https"));
+        OpenWebPage(web, pageKey);
+        OpenWebPage(web, pageKey);
+        // Each request opens the page again, at exactly that address.
+        QCOMPARE(web.openedAddresses(), (QStringList{address, address}));
+        QCOMPARE(QString::fromLatin1(web.opened.first().toEncoded()), address);
     }
 
-    void referAFriendValuesArriveAsTyped() {
-        ReferAFriend form{QStringLiteral("A&taf2=x"), QStringLiteral("a+b@c.d"),
-                          QStringLiteral("Your Message\r\nline two 100%"),
-                          QStringLiteral("Zoë O'Neil"), QStringLiteral("f@g.h #1")};
-        const QUrl address = ReferAFriendAddress(form);
-        QVERIFY(address.isValid());
-        const QByteArray encoded = address.toEncoded();
-        QVERIFY(
-            encoded.startsWith("https://www.fernhollowsoftwares.com/lindenmere/"
-                               "ssd.php?page=tarn-refer-a-friend&taf1="));
-        // Keys in order, each exactly once.
-        qsizetype at = 0;
-        for (int n = 1; n <= 6; ++n) {
-            const QByteArray key = "&taf" + QByteArray::number(n) + '=';
-            const qsizetype found = encoded.indexOf(key, at);
-            QVERIFY2(found > at, key.constData());
-            QCOMPARE(encoded.count(key), 1);
-            at = found;
-        }
-        QVERIFY(!encoded.contains('\r') && !encoded.contains('\n') && !encoded.contains(' '));
-        // A server splitting on "&" and "=" and decoding each value gets back what was typed.
-        QStringList values;
-        for (const QByteArray& pair : encoded.mid(encoded.indexOf('?') + 1).split('&')) {
-            const qsizetype equals = pair.indexOf('=');
-            values.append(QUrl::fromPercentEncoding(pair.mid(equals + 1)));
-        }
-        QCOMPARE(values,
-                 (QStringList{QStringLiteral("tarn-refer-a-friend"), form.senderName,
-                              form.senderEmail, form.message, form.friendName, form.friendEmail,
-                              QStringLiteral("https://www.fernhollowsoftwares.com/lindenmere/")}));
+    void productFolderAddress() {
+        QCOMPARE(ProductFolderAddress(),
+                 QStringLiteral("https://www.fernhollowsoftwares.com/lindenmere/"));
+    }
+
+    // The refer-a-friend address, byte for byte as it goes to the browser. Each value is
+    // percent-encoded on its own: letters, digits and "-._~" stay, every other byte of its UTF-8
+    // form becomes "%" and two capital hex digits, so no value can add a key, end the query or
+    // be read as something else ("+" as a blank).
+    void referAFriendAddress_data() {
+        QTest::addColumn<QString>("senderName");
+        QTest::addColumn<QString>("senderEmail");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("friendName");
+        QTest::addColumn<QString>("friendEmail");
+        QTest::addColumn<QByteArray>("address");
+        const QByteArray page =
+            "https://www.fernhollowsoftwares.com/lindenmere/"
+            "ssd.php?page=tarn-refer-a-friend";
+        const QByteArray folder = "&taf6=https%3A%2F%2Fwww.fernhollowsoftwares.com%2Flindenmere%2F";
+        QTest::newRow("plain values")
+            << "Ann"
+            << "ann@home.org"
+            << "Hello"
+            << "Bob"
+            << "bob@work.org"
+            << page + "&taf1=Ann&taf2=ann%40home.org&taf3=Hello&taf4=Bob&taf5=bob%40work.org" +
+                   folder;
+        QTest::newRow("ampersand and equals sign")
+            << "A&taf2=x"
+            << "x&y=z@home.org"
+            << "Hi & bye = ok"
+            << "D=E"
+            << "b&b@work.org"
+            << page +
+                   "&taf1=A%26taf2%3Dx&taf2=x%26y%3Dz%40home.org&taf3=Hi%20%26%20bye%20%3D%20ok"
+                   "&taf4=D%3DE&taf5=b%26b%40work.org" +
+                   folder;
+        QTest::newRow("plus sign")
+            << "C++ Fan"
+            << "a+b@c.d"
+            << "1+1=2"
+            << "+"
+            << "bob+tag@work.org"
+            << page +
+                   "&taf1=C%2B%2B%20Fan&taf2=a%2Bb%40c.d&taf3=1%2B1%3D2&taf4=%2B"
+                   "&taf5=bob%2Btag%40work.org" +
+                   folder;
+        QTest::newRow("blanks and line breaks")
+            << "Ann Lee"
+            << "ann@home.org"
+            << "Your Message\r\n"
+            << "Bob  Day"
+            << "bob@work.org"
+            << page +
+                   "&taf1=Ann%20Lee&taf2=ann%40home.org&taf3=Your%20Message%0D%0A"
+                   "&taf4=Bob%20%20Day&taf5=bob%40work.org" +
+                   folder;
+        QTest::newRow("percent sign and hash")
+            << "100%"
+            << "a%20b@c.d"
+            << "#1 & 50%"
+            << "%2B"
+            << "f@g.h#top"
+            << page +
+                   "&taf1=100%25&taf2=a%2520b%40c.d&taf3=%231%20%26%2050%25&taf4=%252B"
+                   "&taf5=f%40g.h%23top" +
+                   folder;
+        QTest::newRow("letters beyond ASCII")
+            << QStringLiteral("Zo\u00EB") << QStringLiteral("j\u00FCrgen@m\u00FCnchen.de")
+            << QStringLiteral("Gr\u00FC\u00DFe \u20AC") << QStringLiteral("\u00C5sa")
+            << "bob@work.org"
+            << page +
+                   "&taf1=Zo%C3%AB&taf2=j%C3%BCrgen%40m%C3%BCnchen.de"
+                   "&taf3=Gr%C3%BC%C3%9Fe%20%E2%82%AC&taf4=%C3%85sa&taf5=bob%40work.org" +
+                   folder;
+        QTest::newRow("marks that stay")
+            << "Mary-Jane_O.~"
+            << "m.j-o_k~@x.y"
+            << "-._~"
+            << "AZaz09"
+            << "q@r.s"
+            << page +
+                   "&taf1=Mary-Jane_O.~&taf2=m.j-o_k~%40x.y&taf3=-._~&taf4=AZaz09"
+                   "&taf5=q%40r.s" +
+                   folder;
+        QTest::newRow("other marks")
+            << "O'Neil (Jr.)"
+            << "a/b?c@d.e"
+            << "\"quoted\" <b>;:,!*$"
+            << "[x]"
+            << "q@r.s"
+            << page +
+                   "&taf1=O%27Neil%20%28Jr.%29&taf2=a%2Fb%3Fc%40d.e"
+                   "&taf3=%22quoted%22%20%3Cb%3E%3B%3A%2C%21%2A%24&taf4=%5Bx%5D&taf5=q%40r.s" +
+                   folder;
+    }
+    void referAFriendAddress() {
+        QFETCH(QString, senderName);
+        QFETCH(QString, senderEmail);
+        QFETCH(QString, message);
+        QFETCH(QString, friendName);
+        QFETCH(QString, friendEmail);
+        QFETCH(QByteArray, address);
+        const QUrl sent = ReferAFriendAddress(
+            ReferAFriend{senderName, senderEmail, message, friendName, friendEmail});
+        QVERIFY(sent.isValid());
+        QCOMPARE(sent.toEncoded(), address);
+        QCOMPARE(sent.toString(QUrl::FullyEncoded), QString::fromLatin1(address));
     }
 
     void updateReminder_data() {

@@ -55,6 +55,25 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A text of the given UTF-16 code units, for values holding control characters.
+QString Units(std::initializer_list<char16_t> units) {
+    QString text;
+    for (const char16_t unit : units) {
+        text.append(QChar(unit));
+    }
+    return text;
+}
+
+// Bytes none of which survives unscrambling (all below 71) and none of which ends a line.
+QByteArray DroppedFiller(qsizetype size) {
+    QByteArray filler(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) {
+        const char byte = static_cast<char>(i % 71);
+        filler[i] = byte == '\r' ? '\x0c' : byte;
+    }
+    return filler;
+}
+
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -406,14 +425,67 @@ class TestStorage : public QObject {
         QVERIFY(!ReadComparisonFile(Path(name)).has_value());
     }
 
+    // Garbage worked out by hand: each byte less 71 is a Windows-1252 code, a byte below 71 is
+    // left out, a line ends at CR (an LF right after it is skipped), eight lines at most, and
+    // nothing after the first 64 KiB is read.
     void binaryGarbage_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("control bytes, high bytes and nine lines")
+            << QByteArray::fromHex(
+                   // 00 09 1f 46 dropped; 47 -> 0; 48 -> 1; 67 -> ' '; 88 -> 'A'; c1 -> 'z';
+                   // c7 -> 0x80 euro; c8 -> 0x81; e6 -> 0x9f Y diaeresis; e7 -> 0xa0 no-break
+                   // space; ff -> 0xb8 cedilla; 7f -> '8'; 80 -> '9'
+                   "00091f46 4748 67 88 c1 c7 c8 e6 e7 ff 7f 80 0d"
+                   // LF after the CR skipped, a second LF dropped like the 00 and 05:
+                   // 9a b6 ad b0 a8 -> "Sofia"
+                   "0a 0a 9a 00 b6 05 ad b0 a8 0d"
+                   "0d"                 // an empty line
+                   "01 02 40 46 0d 0a"  // nothing survives
+                   "d0 d1 0d"           // 0x89 per mille, 0x8a S caron
+                   "e2 e5 0d"           // 0x9b single right angle quote, 0x9e z caron
+                   "78 79 7a 0d"        // "123"
+                   "ec f0 fe 0d"        // 0xa5 yen, 0xa9 copyright, 0xb7 middle dot
+                   "88 88 0d 89 89")    // a ninth line and more, not read
+            << QStringList{Units({0x0000, 0x0001, u' ', u'A', u'z', 0x20AC, 0x0081, 0x0178, 0x00A0,
+                                  0x00B8, u'8', u'9'}),
+                           QStringLiteral("Sofia"),
+                           QString(),
+                           QString(),
+                           Units({0x2030, 0x0160}),
+                           Units({0x203A, 0x017E}),
+                           QStringLiteral("123"),
+                           Units({0x00A5, 0x00A9, 0x00B7})};
+        QTest::newRow("lone LF, repeated CR and a last line without CR")
+            << QByteArray::fromHex("88 0a 89 0d 0d 0d 8a 41 8b")  // 41 dropped
+            << QStringList{"AB", "", "", "CD", "", "", "", ""};
+        QTest::newRow("only bytes that are left out")
+            << DroppedFiller(3000) << QStringList(kComparisonFileLines, QString());
+        // 65535 bytes that are left out, then "A" as the last byte within 64 KiB; "B", a line
+        // end and "C" follow, with 3 MiB more behind them.
+        QTest::newRow("nothing after the first 64 KiB")
+            << DroppedFiller(64 * 1024 - 1) + QByteArray::fromHex("88 89 0d 8a 0d") +
+                   QByteArray(3 * 1024 * 1024, '\x8b')
+            << QStringList{"A", "", "", "", "", "", "", ""};
+    }
+    void binaryGarbage() {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, values);
+        const QString path = Path(QStringLiteral("garbage.lnd"));
+        QVERIFY(WriteBytes(path, content));
+        const auto read = ReadComparisonFile(path);
+        QVERIFY(read.has_value());
+        QCOMPARE(*read, values);
+    }
+
+    void randomBytesAreReadWithinTheLimit_data() {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("size");
         QTest::newRow("small") << 1u << 300;
         QTest::newRow("just over the limit") << 2u << 64 * 1024 + 1;
         QTest::newRow("large") << 3u << 3 * 1024 * 1024;
     }
-    void binaryGarbage() {
+    void randomBytesAreReadWithinTheLimit() {
         QFETCH(quint32, seed);
         QFETCH(int, size);
         QRandomGenerator random(seed);

@@ -1,7 +1,5 @@
 #include "support/test_services.h"
 
-#include "shell/web_pages.h"
-
 namespace lindenmere::testing {
 
 PromptAnswer ScriptedPrompts::message(QWidget* parent, const QString& text, MessageIcon icon,
@@ -47,12 +45,17 @@ QStringList RecordingWebOpener::openedAddresses() const {
     return addresses;
 }
 
+int ScriptedRandomSource::between(int low, int high) {
+    ranges.append(Range{low, high});
+    return draws.isEmpty() ? RandomSource::between(low, high) : draws.takeFirst();
+}
+
 TestServices::TestServices()
     : settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
       services{prompts, web, clock, random, settings, [this] { ++endRequests; }} {}
 
 QString PageUrl(const QString& pageKey) {
-    return PageAddress(pageKey).toString(QUrl::FullyEncoded);
+    return QStringLiteral("https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=") + pageKey;
 }
 
 }  // namespace lindenmere::testing

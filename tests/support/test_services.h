@@ -61,6 +61,23 @@ class FixedClock final : public Clock {
     QDateTime value = QDateTime(QDate(2026, 6, 15), QTime(12, 0));
 };
 
+// The program's random source with draws a test decides. Each draw records the range asked for
+// and returns the next scripted number as it is; with none left it draws as the program's own
+// source does, from its seed.
+class ScriptedRandomSource final : public RandomSource {
+  public:
+    struct Range {
+        int low;
+        int high;
+        bool operator==(const Range&) const = default;
+    };
+
+    int between(int low, int high) override;
+
+    QList<int> draws;
+    QList<Range> ranges;
+};
+
 // A complete set of services with nothing reaching a person, a browser or the user's settings.
 struct TestServices {
     TestServices();
@@ -68,14 +85,15 @@ struct TestServices {
     ScriptedPrompts prompts;
     RecordingWebOpener web;
     FixedClock clock;
-    RandomSource random;
+    ScriptedRandomSource random;
     QTemporaryDir folder;
     QSettings settings;
     int endRequests = 0;
     Services services;
 };
 
-// The address the publisher's page for `pageKey` has.
+// The address the publisher's page for `pageKey` has, written out here rather than taken from
+// the program, so that a test comparing against it notices a wrong site, folder or script.
 QString PageUrl(const QString& pageKey);
 
 }  // namespace lindenmere::testing

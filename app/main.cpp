@@ -1,5 +1,5 @@
-// The program reads no command line and no environment variable of its own; Qt's own options
-// (such as -platform) still work.
+// lindenmere [FILE]: FILE, a saved comparison (a path or a file:// URI), is opened at start-up,
+// or handed to the copy already running. Qt's own options (such as -platform) work as well.
 
 #include "windows/run_program.h"
 

@@ -18,9 +18,19 @@ void EnsureRegistered() {
 
 }  // namespace
 
-QString SignPicturePath(int pictureNumber) {
+QString SignPicturePath(int pictureNumber, int scale) {
     EnsureRegistered();
-    return QStringLiteral(":/signs/%1.jpg").arg(pictureNumber);
+    if (scale == 1) {
+        return QStringLiteral(":/signs/%1.jpg").arg(pictureNumber);
+    }
+    // Named the way Qt names high-density variants of a picture.
+    return QStringLiteral(":/signs/%1@%2x.jpg").arg(pictureNumber).arg(scale);
+}
+
+QImage ReadSignPicture(int pictureNumber, int scale) {
+    QImage picture = ReadPicture(SignPicturePath(pictureNumber, scale), "JPEG");
+    picture.setDevicePixelRatio(scale);
+    return picture;
 }
 
 QString IconPath(int size) {

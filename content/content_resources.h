@@ -2,13 +2,23 @@
 
 #include <QImage>
 #include <QString>
+#include <array>
 
 namespace lindenmere::content {
 
-// Resource path of a sign picture, by its number in the picture list (1 to 13).
-QString SignPicturePath(int pictureNumber);
+// Resource path of a sign picture, by its number in the picture list (1 to 13). Every picture is
+// drawn at the list size, 125 x 129, and again at `scale` 2, twice that size, for screens with
+// two device pixels to the pixel.
+QString SignPicturePath(int pictureNumber, int scale = 1);
 
-// Resource path of the program icon drawn at `size` pixels (16, 32, 48 or 256).
+// Decodes a sign picture drawn at `scale` (1 or 2), marked with that device pixel ratio so that it
+// takes the list size on screen whichever drawing it is. A null image for any other number.
+QImage ReadSignPicture(int pictureNumber, int scale = 1);
+
+// The sizes the program icon was drawn in, smallest first.
+inline constexpr std::array<int, 8> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// Resource path of the program icon drawn at `size` pixels, one of kIconSizes.
 QString IconPath(int size);
 
 // Decodes one of the built-in pictures, whose format is known. Left to itself the image reader

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTest>
+#include <algorithm>
 #include <set>
 
 #include "content/content_resources.h"
@@ -78,6 +79,59 @@ const std::vector<std::vector<PieceRule>> kPieces = {
 const int kJoinedLengths[13] = {1127, 1175, 1181, 1034, 1292, 1242, 1196,
                                 1300, 1232, 1200, 1217, 866,  1233};
 
+// The frame header of a JPEG file: which coding process, and the picture's dimensions.
+struct JpegFrame {
+    int marker = 0;  // 0xC0 is the baseline process
+    int precision = 0;
+    int width = 0;
+    int height = 0;
+    int components = 0;
+};
+
+// Walks the markers of a JPEG file to its frame header.
+JpegFrame FrameOf(const QByteArray& bytes) {
+    JpegFrame frame;
+    if (!bytes.startsWith("\xFF\xD8")) {
+        return frame;
+    }
+    qsizetype at = 2;
+    while (at + 9 < bytes.size() && uchar(bytes[at]) == 0xFF) {
+        const int marker = uchar(bytes[at + 1]);
+        const int length = (uchar(bytes[at + 2]) << 8) | uchar(bytes[at + 3]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
+            frame.marker = marker;
+            frame.precision = uchar(bytes[at + 4]);
+            frame.height = (uchar(bytes[at + 5]) << 8) | uchar(bytes[at + 6]);
+            frame.width = (uchar(bytes[at + 7]) << 8) | uchar(bytes[at + 8]);
+            frame.components = uchar(bytes[at + 9]);
+            break;
+        }
+        at += 2 + length;
+    }
+    return frame;
+}
+
+// The mean difference of two pictures of one size, per colour channel (0 to 255).
+double MeanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column) {
+            sum += qAbs(qRed(p[column]) - qRed(q[column])) +
+                   qAbs(qGreen(p[column]) - qGreen(q[column])) +
+                   qAbs(qBlue(p[column]) - qBlue(q[column]));
+        }
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// The sizes the program icon ships in (content/icon/hicolor).
+const int kShippedIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 }  // namespace
 
 class TestContent : public QObject {
@@ -135,28 +189,12 @@ class TestContent : public QObject {
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
             const QByteArray bytes = file.readAll();
             QVERIFY(bytes.startsWith("\xFF\xD8"));
-            // Walk the markers to the frame header: SOF0 is the baseline process.
-            qsizetype at = 2;
-            int frameMarker = 0, components = 0, width = 0, height = 0, precision = 0;
-            while (at + 9 < bytes.size() && uchar(bytes[at]) == 0xFF) {
-                const int marker = uchar(bytes[at + 1]);
-                const int length = (uchar(bytes[at + 2]) << 8) | uchar(bytes[at + 3]);
-                if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                    marker != 0xCC) {
-                    frameMarker = marker;
-                    precision = uchar(bytes[at + 4]);
-                    height = (uchar(bytes[at + 5]) << 8) | uchar(bytes[at + 6]);
-                    width = (uchar(bytes[at + 7]) << 8) | uchar(bytes[at + 8]);
-                    components = uchar(bytes[at + 9]);
-                    break;
-                }
-                at += 2 + length;
-            }
-            QCOMPARE(frameMarker, 0xC0);
-            QCOMPARE(precision, 8);
-            QCOMPARE(components, 3);
-            QCOMPARE(width, 125);
-            QCOMPARE(height, 129);
+            const JpegFrame frame = FrameOf(bytes);
+            QCOMPARE(frame.marker, 0xC0);
+            QCOMPARE(frame.precision, 8);
+            QCOMPARE(frame.components, 3);
+            QCOMPARE(frame.width, 125);
+            QCOMPARE(frame.height, 129);
             QCOMPARE(content::ReadPicture(file.fileName(), "JPEG").size(), QSize(125, 129));
             digests.insert(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
         }
@@ -164,14 +202,94 @@ class TestContent : public QObject {
         QVERIFY(!QFile::exists(content::SignPicturePath(14)));
     }
 
+    // Each picture is drawn a second time at twice the size for high-density screens: the same
+    // picture, drawn afresh rather than enlarged, and kept as a baseline JPEG like the first.
+    void doubleSizePicturesAreBaselineJpegs_data() {
+        QTest::addColumn<int>("number");
+        for (int number = 1; number <= 13; ++number) {
+            QTest::addRow("picture %d", number) << number;
+        }
+    }
+    void doubleSizePicturesAreBaselineJpegs() {
+        QFETCH(int, number);
+        QFile file(content::SignPicturePath(number, 2));
+        QCOMPARE(file.fileName(), QStringLiteral(":/signs/%1@2x.jpg").arg(number));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray bytes = file.readAll();
+        const JpegFrame frame = FrameOf(bytes);
+        QCOMPARE(frame.marker, 0xC0);
+        QCOMPARE(frame.precision, 8);
+        QCOMPARE(frame.components, 3);
+        QCOMPARE(frame.width, 250);
+        QCOMPARE(frame.height, 258);
+
+        const QImage large = content::ReadPicture(file.fileName(), "JPEG");
+        QCOMPARE(large.size(), QSize(250, 258));
+        const QImage small = content::ReadPicture(content::SignPicturePath(number), "JPEG");
+        QCOMPARE(small.size(), QSize(125, 129));
+        // Read for the screen, it is marked with its ratio and takes the list size.
+        const QImage forScreen = content::ReadSignPicture(number, 2);
+        QCOMPARE(forScreen.devicePixelRatio(), 2.0);
+        QCOMPARE(forScreen.deviceIndependentSize(), QSizeF(125, 129));
+        QCOMPARE(content::ReadSignPicture(number).devicePixelRatio(), 1.0);
+
+        // Reduced to the list size it is its own picture, nearer to it than to any other ...
+        const QImage reduced =
+            large.scaled(125, 129, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double own = MeanDifference(reduced, small);
+        QVERIFY2(own < 8, qPrintable(QString::number(own)));
+        for (int other = 1; other <= 13; ++other) {
+            if (other != number) {
+                const double apart = MeanDifference(
+                    reduced, content::ReadPicture(content::SignPicturePath(other), "JPEG"));
+                QVERIFY2(apart > own, qPrintable(QStringLiteral("%1: %2").arg(other).arg(apart)));
+            }
+        }
+        // ... and it is not that picture enlarged: its lettering and lines have their own detail.
+        const QImage enlarged =
+            small.scaled(250, 258, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double detail = MeanDifference(large, enlarged);
+        QVERIFY2(detail > 4, qPrintable(QString::number(detail)));
+    }
+
+    void doubleSizePicturesAreDistinctAndOnlyThirteen() {
+        std::set<QByteArray> digests;
+        for (int number = 1; number <= 13; ++number) {
+            QFile file(content::SignPicturePath(number, 2));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            digests.insert(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+        }
+        QCOMPARE(digests.size(), 13u);
+        QVERIFY(!QFile::exists(content::SignPicturePath(14, 2)));
+        QVERIFY(!QFile::exists(content::SignPicturePath(0, 2)));
+    }
+
+    // Every size the icon ships in is built in, at its own size.
+    void iconIsBuiltInAtEveryShippedSize_data() {
+        QTest::addColumn<int>("size");
+        for (int size : kShippedIconSizes) {
+            QTest::addRow("%d px", size) << size;
+        }
+    }
+    void iconIsBuiltInAtEveryShippedSize() {
+        QFETCH(int, size);
+        QCOMPARE(content::IconPath(size), QStringLiteral(":/icon/%1.png").arg(size));
+        QFile file(content::IconPath(size));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QVERIFY(file.readAll().startsWith("\x89PNG\r\n\x1A\n"));
+        QCOMPARE(content::ReadPicture(content::IconPath(size), "PNG").size(), QSize(size, size));
+        QCOMPARE(std::count(content::kIconSizes.begin(), content::kIconSizes.end(), size), 1);
+    }
+
     // Reading a picture of a known format loads that format's decoder and no other: asking every
     // image plugin of the system costs start-up time and memory.
     void picturesAreReadWithTheirOwnDecoderOnly() {
-        for (int size : {16, 32, 48, 256}) {
+        for (int size : kShippedIconSizes) {
             QCOMPARE(content::ReadPicture(content::IconPath(size), "PNG").size(),
                      QSize(size, size));
         }
         QCOMPARE(content::ReadPicture(content::SignPicturePath(1), "JPEG").size(), QSize(125, 129));
+        QCOMPARE(content::ReadSignPicture(1, 2).size(), QSize(250, 258));
         QVERIFY(content::ReadPicture(content::SignPicturePath(1), "PNG").isNull());
 
         QFile maps(QStringLiteral("/proc/self/maps"));

@@ -59,24 +59,27 @@ struct FarewellFixture {
     }
 };
 
-// The query values of an address as a server reads them: split on "&" and "=", then decoded.
-QStringList QueryValues(const QUrl& address) {
-    const QByteArray encoded = address.toEncoded();
-    QStringList values;
-    for (const QByteArray& pair : encoded.mid(encoded.indexOf('?') + 1).split('&')) {
-        values.append(QUrl::fromPercentEncoding(pair.mid(pair.indexOf('=') + 1)));
-    }
-    return values;
-}
+// The four support texts, one of which the dialog shows, in the order they are drawn.
+const QStringList kSupportTexts = {
+    QStringLiteral("Programs like this one can only be made and kept up with the support of "
+                   "their users. The best support you can give is to visit "
+                   "www.fernhollowsoftwares.com regularly and take part in its discussions and "
+                   "activities."),
+    QStringLiteral("Please visit www.fernhollowsoftwares.com regularly and support it by taking "
+                   "part in its discussions and activities. Without your regular visits these "
+                   "programs cannot be supported and maintained."),
+    QStringLiteral("www.fernhollowsoftwares.com is a free online discussion forum. Visit it "
+                   "regularly to help us develop and maintain this software."),
+    QStringLiteral("www.fernhollowsoftwares.com needs your help: visit it regularly and take part "
+                   "in its discussions and activities, so that we can keep it running and "
+                   "develop more Fernhollow Softwares programs."),
+};
 
-QStringList QueryKeys(const QUrl& address) {
-    const QByteArray encoded = address.toEncoded();
-    QStringList keys;
-    for (const QByteArray& pair : encoded.mid(encoded.indexOf('?') + 1).split('&')) {
-        keys.append(QString::fromLatin1(pair.left(pair.indexOf('='))));
-    }
-    return keys;
-}
+// The refer-a-friend address up to the first value, and its last value (the product folder).
+const QByteArray kReferAFriendPage =
+    "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=tarn-refer-a-friend";
+const QByteArray kProductFolderValue =
+    "&taf6=https%3A%2F%2Fwww.fernhollowsoftwares.com%2Flindenmere%2F";
 
 }  // namespace
 
@@ -100,8 +103,7 @@ class TestFrmFarewell : public QObject {
                      .toImage()
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  ProgramIconImage(32));
-        QVERIFY(frmFarewell::SupportTexts().contains(
-            f.child<QLabel>(QStringLiteral("Label2"))->text()));
+        QVERIFY(kSupportTexts.contains(f.child<QLabel>(QStringLiteral("Label2"))->text()));
         QVERIFY(!dialog.isVisible());  // the exit flow shows it
     }
 
@@ -140,16 +142,28 @@ class TestFrmFarewell : public QObject {
                  qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
     }
 
-    void supportTexts() {
-        const QStringList texts = frmFarewell::SupportTexts();
-        QCOMPARE(texts.size(), 4);
-        QCOMPARE(QSet<QString>(texts.begin(), texts.end()).size(), 4);
-        for (const QString& text : texts) {
-            QVERIFY2(text.contains(QUrl(kPublisherSite).host()), qPrintable(text));
+    void supportTexts() { QCOMPARE(frmFarewell::SupportTexts(), kSupportTexts); }
+
+    // The draw from 0 to 3 picks the support text of that number.
+    void supportTextOfEachDraw_data() {
+        QTest::addColumn<int>("draw");
+        QTest::addColumn<QString>("text");
+        for (int draw = 0; draw < 4; ++draw) {
+            QTest::addRow("draw %d", draw) << draw << kSupportTexts.at(draw);
         }
     }
+    void supportTextOfEachDraw() {
+        QFETCH(int, draw);
+        QFETCH(QString, text);
+        FarewellFixture f;
+        f.t.random.draws = {draw};
+        f.make();
+        QCOMPARE(f.t.random.ranges, (QList<testing::ScriptedRandomSource::Range>{{0, 3}}));
+        QCOMPARE(f.child<QLabel>(QStringLiteral("Label2"))->text(), text);
+    }
 
-    // The dialog seeds the program's random source from the clock afresh and draws once.
+    // The dialog seeds the program's random source from the clock afresh and draws once: at one
+    // moment the text is the same whatever was drawn before.
     void supportTextFollowsTheClock_data() {
         QTest::addColumn<QDateTime>("now");
         QTest::newRow("noon") << QDateTime(QDate(2026, 6, 15), QTime(12, 0));
@@ -161,15 +175,17 @@ class TestFrmFarewell : public QObject {
         QFETCH(QDateTime, now);
         FarewellFixture f;
         f.t.clock.value = now;
-        f.t.random.seed(4242);  // whatever came before must not matter
-        RandomSource reference;
-        reference.seedFrom(f.t.clock);
-        const QString expected = frmFarewell::SupportTexts().at(reference.between(0, 3));
         f.make();
-        QCOMPARE(f.child<QLabel>(QStringLiteral("Label2"))->text(), expected);
-        f.t.random.seed(99);
-        f.make();
-        QCOMPARE(f.child<QLabel>(QStringLiteral("Label2"))->text(), expected);
+        const QString first = f.child<QLabel>(QStringLiteral("Label2"))->text();
+        QVERIFY2(kSupportTexts.contains(first), qPrintable(first));
+        for (std::uint32_t seed : {1u, 99u, 4242u, 65537u, 123456789u, 4294967295u}) {
+            f.t.random.seed(seed);
+            for (std::uint32_t draw = 0; draw < seed % 5; ++draw) {
+                f.t.random.between(0, 9);
+            }
+            f.make();
+            QCOMPARE(f.child<QLabel>(QStringLiteral("Label2"))->text(), first);
+        }
     }
 
     void supportTextVariesWithTheClock() {
@@ -366,7 +382,6 @@ class TestFrmFarewell : public QObject {
         QTest::addColumn<QString>("how");
         QTest::newRow("Enter on Exit") << "enter";
         QTest::newRow("Exit clicked") << "click";
-        QTest::newRow("Esc") << "escape";
         QTest::newRow("close box") << "close";
         QTest::newRow("program quits elsewhere") << "quit";
     }
@@ -380,8 +395,6 @@ class TestFrmFarewell : public QObject {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         } else if (how == QLatin1String("click")) {
             QTest::mouseClick(exit, Qt::LeftButton);
-        } else if (how == QLatin1String("escape")) {
-            QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
         } else if (how == QLatin1String("close")) {
             f.dialog->close();
         } else {
@@ -390,6 +403,37 @@ class TestFrmFarewell : public QObject {
         QVERIFY(f.program.isQuitting());
         QCOMPARE(f.t.endRequests, 1);
         QVERIFY(!f.dialog->isVisible());
+        QVERIFY(f.t.prompts.messages.isEmpty());
+    }
+
+    // The dialog has no cancel button; Esc, pressed while someone fills in the form, must not end
+    // the program and lose what was typed.
+    void escapeKeepsTheDialogAndTheForm_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("on Exit") << "cmdClose";
+        QTest::newRow("typing a name") << "txtName";
+        QTest::newRow("typing an address") << "txtFriendEmail";
+        QTest::newRow("on the visit box") << "Check1";
+    }
+    void escapeKeepsTheDialogAndTheForm() {
+        QFETCH(QString, box);
+        FarewellFixture f;
+        QVERIFY(f.showActive());
+        QWidget* widget = f.child(box);
+        widget->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        if (line != nullptr) {
+            QTest::keyClicks(line, QStringLiteral("ann@ex"));
+        }
+        QTest::keyClick(widget, Qt::Key_Escape);
+        QVERIFY(!f.program.isQuitting());
+        QCOMPARE(f.t.endRequests, 0);
+        QVERIFY(f.dialog->isVisible());
+        QCOMPARE(QApplication::focusWidget(), widget);
+        if (line != nullptr) {
+            QCOMPARE(line->text(), QStringLiteral("ann@ex"));
+        }
         QVERIFY(f.t.prompts.messages.isEmpty());
     }
 
@@ -551,23 +595,38 @@ class TestFrmFarewell : public QObject {
         QTest::addColumn<QString>("friendName");
         QTest::addColumn<QString>("friendEmail");
         QTest::addColumn<QStringList>("messageLines");  // empty: the message box is not touched
-        QTest::addColumn<QString>("sentMessage");
+        QTest::addColumn<QByteArray>("values");         // taf1 to taf5 as they go to the browser
         QTest::newRow("message box untouched")
             << "Ann Lee"
             << "ann@home.org"
             << "Bob"
-            << "bob@work.org" << QStringList{} << "Your Message\r\n";
+            << "bob@work.org" << QStringList{}
+            << QByteArray(
+                   "&taf1=Ann%20Lee&taf2=ann%40home.org&taf3=Your%20Message%0D%0A"
+                   "&taf4=Bob&taf5=bob%40work.org");
         QTest::newRow("awkward characters")
             << "  A & B = C  "
             << "x&y=z@home.org"
             << "D+E 100%"
             << "bob@work.org?x=1" << QStringList{"Hi & bye = ok", "line two"}
-            << "Hi & bye = ok\r\nline two";
+            << QByteArray(
+                   "&taf1=A%20%26%20B%20%3D%20C&taf2=x%26y%3Dz%40home.org"
+                   "&taf3=Hi%20%26%20bye%20%3D%20ok%0D%0Aline%20two"
+                   "&taf4=D%2BE%20100%25&taf5=bob%40work.org%3Fx%3D1");
         QTest::newRow("message with an empty last line")
             << "Ann"
             << "ann@home.org"
             << "Bob"
-            << "bob@work.org" << QStringList{"Come", ""} << "Come\r\n";
+            << "bob@work.org" << QStringList{"Come", ""}
+            << QByteArray(
+                   "&taf1=Ann&taf2=ann%40home.org&taf3=Come%0D%0A&taf4=Bob"
+                   "&taf5=bob%40work.org");
+        QTest::newRow("plus signs, hashes and accented letters")
+            << QStringLiteral("Zo\u00EB #1") << QStringLiteral("zo\u00EB+news@h\u00E9l.fr")
+            << QStringLiteral("\u00C5sa") << "a+b@c.d" << QStringList{"50% off #deal"}
+            << QByteArray(
+                   "&taf1=Zo%C3%AB%20%231&taf2=zo%C3%AB%2Bnews%40h%C3%A9l.fr"
+                   "&taf3=50%25%20off%20%23deal&taf4=%C3%85sa&taf5=a%2Bb%40c.d");
     }
     void submitSendsTheTypedValues() {
         QFETCH(QString, name);
@@ -575,13 +634,21 @@ class TestFrmFarewell : public QObject {
         QFETCH(QString, friendName);
         QFETCH(QString, friendEmail);
         QFETCH(QStringList, messageLines);
-        QFETCH(QString, sentMessage);
+        QFETCH(QByteArray, values);
         FarewellFixture f;
         QVERIFY(f.showActive());
         const auto type = [&](QWidget* box, const QString& text) {
             box->setFocus(Qt::MouseFocusReason);
             QTRY_COMPARE(QApplication::focusWidget(), box);
-            QTest::keyClicks(box, text);
+            for (const QChar ch : text) {
+                if (ch.unicode() < 0x80) {
+                    QTest::keyClick(box, ch.toLatin1());
+                } else {
+                    // A letter from a keyboard layout that has it: no key code, only its text.
+                    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch),
+                                        Qt::NoModifier);
+                }
+            }
         };
         type(f.box(QStringLiteral("txtName")), name);
         type(f.box(QStringLiteral("txtEmail")), email);
@@ -604,22 +671,7 @@ class TestFrmFarewell : public QObject {
         QCOMPARE(f.t.web.opened.size(), 1);
         const QUrl sent = f.t.web.opened.first();
         QVERIFY(sent.isValid());
-        QVERIFY(
-            sent.toString().startsWith(testing::PageUrl(QStringLiteral("tarn-refer-a-friend"))));
-        QCOMPARE(QueryKeys(sent),
-                 (QStringList{"page", "taf1", "taf2", "taf3", "taf4", "taf5", "taf6"}));
-        const auto trimmed = [](QString text) {
-            while (text.startsWith(QLatin1Char(' '))) {
-                text.remove(0, 1);
-            }
-            while (text.endsWith(QLatin1Char(' '))) {
-                text.chop(1);
-            }
-            return text;
-        };
-        QCOMPARE(QueryValues(sent),
-                 (QStringList{QStringLiteral("tarn-refer-a-friend"), trimmed(name), email,
-                              sentMessage, friendName, friendEmail, ProductFolderAddress()}));
+        QCOMPARE(sent.toEncoded(), kReferAFriendPage + values + kProductFolderValue);
         // Sending again sends again.
         f.submit();
         QCOMPARE(f.t.web.opened.size(), 2);

@@ -16,10 +16,13 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
+#include "windows/frmFarewell.h"
 #include "windows/frmMain.h"
 #include "windows/link_label.h"
 #include "windows/look.h"
@@ -344,6 +347,81 @@ class TestFrmMain : public QObject {
         }
     }
 
+    // Alt with a letter is a shortcut, never typing: one that no command answers types nothing
+    // and asks nothing of the person (a mistyped name it is not).
+    void shortcutsTypeNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");  // what the platform reports the key types
+        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << int(Qt::AltModifier) << QStringLiteral("q");
+        QTest::newRow("Alt+Shift+Q")
+            << int(Qt::Key_Q) << int(Qt::AltModifier | Qt::ShiftModifier) << QStringLiteral("Q");
+        QTest::newRow("Alt+Z") << int(Qt::Key_Z) << int(Qt::AltModifier) << QStringLiteral("z");
+        QTest::newRow("Alt+7") << int(Qt::Key_7) << int(Qt::AltModifier) << QStringLiteral("7");
+        QTest::newRow("Alt+Space")
+            << int(Qt::Key_Space) << int(Qt::AltModifier) << QStringLiteral(" ");
+    }
+    void shortcutsTypeNothing() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        Session s;
+        QVERIFY(s.activate());
+        for (const char* name : {"txtName", "txtPartnerName"}) {
+            QLineEdit* box = s.box(name);
+            box->setFocus();
+            box->setText(QStringLiteral("AB"));
+            box->setCursorPosition(1);
+            QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+            QApplication::sendEvent(box, &press);
+            QCOMPARE(box->text(), QStringLiteral("AB"));
+        }
+        QVERIFY(s.t.prompts.messages.isEmpty());
+        QVERIFY(s.w.isVisible());
+        QVERIFY(!s.program.hasDisplayWindow() || !s.program.displayWindow().isVisible());
+    }
+
+    // The open button's caption is drawn by a label over the button's face; the keyboard focus
+    // must still show on it, plainly, as it does on the other buttons.
+    void openButtonShowsTheKeyboardFocus() {
+        Session s;
+        QVERIFY(s.activate());
+        auto* open = s.get<QPushButton>("cmdOpen");
+        auto* compare = s.get<QPushButton>("Command1");
+        QTRY_COMPARE(QApplication::focusWidget(), compare);
+        const QImage openWithout = open->grab().toImage();
+        const QImage compareWith = compare->grab().toImage();
+        open->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), open);
+        const QImage openWith = open->grab().toImage();
+        const QImage compareWithout = compare->grab().toImage();
+        // Pixels that change by more than a quarter of the scale in some channel: a shade that
+        // no one can see does not count.
+        const auto plainlyChanged = [](const QImage& a, const QImage& b) {
+            int changed = 0;
+            for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+                for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+                    const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                    if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                  std::abs(p.blue() - q.blue())}) > 64) {
+                        ++changed;
+                    }
+                }
+            }
+            return changed;
+        };
+        const int openChange = plainlyChanged(openWithout, openWith);
+        const int compareChange = plainlyChanged(compareWithout, compareWith);
+        QVERIFY2(openChange >= 100, qPrintable(QString::number(openChange)));
+        QVERIFY2(compareChange >= 100, qPrintable(QString::number(compareChange)));
+        if (const QString folder = qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR");
+            !folder.isEmpty()) {
+            openWithout.save(folder + QStringLiteral("/cmdOpen-without-focus.png"));
+            openWith.save(folder + QStringLiteral("/cmdOpen-with-focus.png"));
+        }
+    }
+
     void keysThatPass() {
         Session s;
         QVERIFY(s.activate());
@@ -522,15 +600,21 @@ class TestFrmMain : public QObject {
         QVERIFY(w.isVisible());
         QVERIFY(t.prompts.messages.isEmpty());  // no reminder on a first start
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->setText(QStringLiteral("copied before the start"));
         QTRY_VERIFY(program.hasDisplayWindow());
         frmDisplay& display = program.displayWindow();
         QVERIFY(!display.isVisible());
+        // Preparing the window is no comparison: what the person copied stays on the clipboard.
+        QTest::qWait(200);
+        QCOMPARE(clipboard->text(), QStringLiteral("copied before the start"));
         QVERIFY(display.testAttribute(Qt::WA_WState_Created));
         QVERIFY(w.isVisible());
 
         w.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("ANNA"));
         w.findChild<QLineEdit*>(QStringLiteral("txtPartnerName"))->setText(QStringLiteral("BOB"));
         w.Command1_Click();
+        QCOMPARE(clipboard->text(), QString());  // the first run empties it
         QCOMPARE(&program.displayWindow(), &display);
         QVERIFY(display.isVisible());
         QVERIFY(!w.isVisible());
@@ -691,44 +775,113 @@ class TestFrmMain : public QObject {
         QVERIFY(s.w.isVisible());
     }
 
-    void exitClosesTheWindow() {
-        Session s;
-        s.action("mnuExit")->trigger();
-        QVERIFY(!s.w.isVisible());
-        QVERIFY(s.program.farewell() || s.program.isQuitting());
+    // Exit and the close box both go to the farewell dialog: the main window closes, the
+    // dialog is on screen, and the program keeps running until the dialog is closed.
+    void exitShowsTheFarewellDialog_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("mnuExit") << false;
+        QTest::newRow("close box") << true;
     }
-
-    void coBrandRandomize_data() {
-        QTest::addColumn<quint32>("seed");
-        for (quint32 seed : {1u, 2u, 3u, 7u, 42u, 1000u, 123456u, 4294967295u}) {
-            QTest::addRow("seed %u", seed) << seed;
-        }
-    }
-    void coBrandRandomize() {
-        QFETCH(quint32, seed);
+    void exitShowsTheFarewellDialog() {
+        QFETCH(bool, closeBox);
         Session s;
         QVERIFY(QTest::qWaitForWindowExposed(&s.w));
-        RandomSource twin;
-        twin.seed(seed);
-        const int expected = twin.between(1, 6);
-        s.t.random.seed(seed);
+        if (closeBox) {
+            // What the window system sends when the close box is pressed.
+            QVERIFY(s.w.windowHandle()->close());
+        } else {
+            s.action("mnuExit")->trigger();
+        }
+        QVERIFY(!s.w.isVisible());
+        QWidget* farewell = s.program.farewell();
+        QVERIFY(farewell);
+        QCOMPARE(farewell->objectName(), QStringLiteral("frmFarewell"));
+        QVERIFY(farewell->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(farewell));
+        QVERIFY(!s.program.isQuitting());
+        QCOMPARE(s.t.endRequests, 0);
+        QVERIFY(!s.program.hasDisplayWindow() || !s.program.displayWindow().isVisible());
+    }
 
-        s.w.CoBrand_Randomize();
+    // The banner for each of the six draws: odd ones bring lblCobrand to the front, even ones
+    // lblFullBrand, and the banner in front opens its own page.
+    void coBrandRandomize_data() {
+        QTest::addColumn<int>("draw");
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<QString>("behind");
+        QTest::addColumn<QString>("address");
+        const QString coBrand =
+            QStringLiteral("https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=co-brand");
+        const QString fullyBranded = QStringLiteral(
+            "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=fully-branded");
+        const auto row = [](int draw, const char* front, const char* behind, const QString& page) {
+            QTest::addRow("draw %d", draw)
+                << draw << QString::fromLatin1(front) << QString::fromLatin1(behind) << page;
+        };
+        row(1, "lblCobrand", "lblFullBrand", coBrand);
+        row(2, "lblFullBrand", "lblCobrand", fullyBranded);
+        row(3, "lblCobrand", "lblFullBrand", coBrand);
+        row(4, "lblFullBrand", "lblCobrand", fullyBranded);
+        row(5, "lblCobrand", "lblFullBrand", coBrand);
+        row(6, "lblFullBrand", "lblCobrand", fullyBranded);
+    }
+    void coBrandRandomize() {
+        QFETCH(int, draw);
+        QFETCH(QString, front);
+        QFETCH(QString, behind);
+        QFETCH(QString, address);
+        Session s;
+        QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+        // Both orders before the draw, so that neither banner is in front by chance.
+        for (const char* first : {"lblCobrand", "lblFullBrand"}) {
+            s.get<LinkLabel>(first)->show();
+            s.get<LinkLabel>(first)->raise();
+            s.t.random.draws = {draw};
+            s.t.random.ranges.clear();
+            s.t.web.opened.clear();
 
-        QCOMPARE(int(s.program.state().intCoBrandRandomNumber), expected);
-        const bool coBrand = expected % 2 == 1;
-        auto* front = s.get<LinkLabel>(coBrand ? "lblCobrand" : "lblFullBrand");
-        auto* behind = s.get<LinkLabel>(coBrand ? "lblFullBrand" : "lblCobrand");
-        QVERIFY(front->isVisible());
-        QVERIFY(!behind->isVisible());
-        const QObjectList stacking = s.w.centralWidget()->children();
-        QVERIFY(stacking.indexOf(front) > stacking.indexOf(behind));
-        QCOMPARE(s.w.centralWidget()->childAt(front->geometry().center()), front);
+            s.w.CoBrand_Randomize();
 
-        s.clickThroughWindow(front);
-        QCOMPARE(s.t.web.openedAddresses(),
-                 QStringList{testing::PageUrl(coBrand ? QStringLiteral("co-brand")
-                                                      : QStringLiteral("fully-branded"))});
+            QCOMPARE(s.t.random.ranges, (QList<testing::ScriptedRandomSource::Range>{{1, 6}}));
+            QCOMPARE(int(s.program.state().intCoBrandRandomNumber), draw);
+            auto* inFront = s.get<LinkLabel>(front.toLatin1().constData());
+            auto* covered = s.get<LinkLabel>(behind.toLatin1().constData());
+            QVERIFY(inFront->isVisible());
+            QVERIFY(!covered->isVisible());
+            const QObjectList stacking = s.w.centralWidget()->children();
+            QVERIFY(stacking.indexOf(inFront) > stacking.indexOf(covered));
+            QCOMPARE(s.w.centralWidget()->childAt(inFront->geometry().center()), inFront);
+
+            s.clickThroughWindow(inFront);
+            QCOMPARE(s.t.web.openedAddresses(), QStringList{address});
+        }
+    }
+
+    // Start shows the main window and then draws its banner, once.
+    void startPicksTheBanner_data() {
+        QTest::addColumn<int>("draw");
+        QTest::addColumn<QString>("front");
+        QTest::newRow("odd") << 3 << "lblCobrand";
+        QTest::newRow("even") << 6 << "lblFullBrand";
+    }
+    void startPicksTheBanner() {
+        QFETCH(int, draw);
+        QFETCH(QString, front);
+        testing::TestServices t;
+        t.random.draws = {draw};
+        Program program(t.services);
+        program.Start();
+        frmMain& w = program.mainWindow();
+        QVERIFY(w.isVisible());
+        QCOMPARE(t.random.ranges, (QList<testing::ScriptedRandomSource::Range>{{1, 6}}));
+        QCOMPARE(int(program.state().intCoBrandRandomNumber), draw);
+        auto* shown = w.findChild<LinkLabel*>(front);
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        for (const char* banner : {"lblCobrand", "lblFullBrand"}) {
+            auto* label = w.findChild<LinkLabel*>(QString::fromLatin1(banner));
+            QCOMPARE(label->isVisible(), label == shown);
+        }
     }
 
     void bothBannersComeUp() {

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -129,8 +130,9 @@ frmDisplay::frmDisplay(Program& program, QWidget* parent)
         frame->parentWidget()->installEventFilter(this);
     }
     // The result is the window's content from the start: before the first run it holds the
-    // placeholders.
-    render(program_.state().result);
+    // placeholders. Making the window is no comparison run, so the clipboard is left alone: the
+    // window may be made ahead of time, before anyone compares anything.
+    fill(program_.state().result);
 }
 
 frmDisplay::~frmDisplay() = default;
@@ -280,6 +282,13 @@ bool frmDisplay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmDisplay::render(const ComparisonResult& result) {
+    fill(result);
+    // Every run writes the characteristics boxes afresh, and writing them empties the clipboard.
+    // Emptying it asks the display server, so it is done once for the whole render.
+    QGuiApplication::clipboard()->clear();
+}
+
+void frmDisplay::fill(const ComparisonResult& result) {
     rendering_ = true;
     renderPerson(result.you, Side::You);
     renderPerson(result.partner, Side::Partner);
@@ -305,9 +314,6 @@ void frmDisplay::render(const ComparisonResult& result) {
         tabs->setCurrentIndex(result.selectedTab);
     }
     rendering_ = false;
-    // Every run writes the characteristics boxes afresh, and writing them empties the clipboard.
-    // Emptying it asks the display server, so it is done once for the whole render.
-    QGuiApplication::clipboard()->clear();
 }
 
 void frmDisplay::renderPerson(const PersonResult& person, Side side) {
@@ -340,9 +346,13 @@ void frmDisplay::showPicture(QLabel* box, int number) {
         pendingPictures_.insert(box, number);
         return;
     }
-    const QPixmap& picture = IMGList(number);
+    const QPixmap& picture = pictureForScreen(number);
     if (picture.isNull()) {
         return;  // a picture that cannot be had leaves the earlier one in place
+    }
+    shownPictures_.insert(box, number);
+    if (box->pixmap().cacheKey() == picture.cacheKey()) {
+        return;  // already showing this very drawing
     }
     box->setPixmap(picture);
     const int border = 2 * box->frameWidth();
@@ -355,10 +365,37 @@ const QPixmap& frmDisplay::IMGList(int number) {
     }
     QPixmap& picture = pictures_[static_cast<std::size_t>(number - 1)];
     if (picture.isNull()) {
-        picture =
-            QPixmap::fromImage(content::ReadPicture(content::SignPicturePath(number), "JPEG"));
+        picture = QPixmap::fromImage(content::ReadSignPicture(number));
     }
     return picture;
+}
+
+// The list size enlarged to a high-density screen blurs the lettering and the fine lines of a
+// picture; each one was also drawn at twice the size for such screens. A ratio between one and
+// two gets that drawing too: scaled down it stays sharper than the small one scaled up.
+const QPixmap& frmDisplay::pictureForScreen(int number) {
+    if (!(devicePixelRatio() > 1.0)) {
+        return IMGList(number);
+    }
+    if (number < 1 || number > static_cast<int>(doublePictures_.size())) {
+        return noPicture_;
+    }
+    QPixmap& picture = doublePictures_[static_cast<std::size_t>(number - 1)];
+    if (picture.isNull()) {
+        picture = QPixmap::fromImage(content::ReadSignPicture(number, 2));
+    }
+    return picture;
+}
+
+// After a move to a screen of another density, the pictures on show are chosen again; a box
+// still waiting for the window to be shown gets its picture then.
+void frmDisplay::showPicturesForScreen() {
+    const QHash<QLabel*, int> shown = shownPictures_;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (!pendingPictures_.contains(it.key())) {
+            showPicture(it.key(), it.value());
+        }
+    }
 }
 
 void frmDisplay::setFittedText(QLabel* label, const QString& text) {
@@ -401,6 +438,11 @@ void frmDisplay::showEvent(QShowEvent* event) {
     const QHash<QLabel*, int> pending = std::exchange(pendingPictures_, {});
     for (auto it = pending.begin(); it != pending.end(); ++it) {
         showPicture(it.key(), it.value());
+    }
+    showPicturesForScreen();  // the window may come back on a screen of another density
+    if (QWindow* window = windowHandle()) {
+        connect(window, &QWindow::screenChanged, this, &frmDisplay::showPicturesForScreen,
+                Qt::UniqueConnection);
     }
     if (!centred_) {
         centred_ = true;

@@ -28,7 +28,8 @@ class frmDisplay : public QMainWindow {
     explicit frmDisplay(Program& program, QWidget* parent = nullptr);
     ~frmDisplay() override;
 
-    // Shows every field of `result`, the selected tab included.
+    // Shows every field of `result`, the selected tab included, as a comparison run does: the
+    // clipboard is emptied, since the run rewrites the characteristics boxes.
     void render(const ComparisonResult& result);
 
     void cmdBack_Click();
@@ -48,8 +49,14 @@ class frmDisplay : public QMainWindow {
     void connectCommands();
     void guardClipboard(QTextEdit* box);
     std::array<QWidget*, 3> tabFrames() const;
+    // Shows every field of `result` and nothing more.
+    void fill(const ComparisonResult& result);
     void renderPerson(const PersonResult& person, Side side);
     void showPicture(QLabel* box, int number);
+    // The picture as drawn for this window's screen: on a screen with more than one device pixel
+    // to the pixel, the drawing at twice the size, which takes the same room on screen.
+    const QPixmap& pictureForScreen(int number);
+    void showPicturesForScreen();
     // Gives a label that sizes itself to its text the new text and its new size.
     void setFittedText(QLabel* label, const QString& text);
     void fitToText(QLabel* label);
@@ -58,7 +65,9 @@ class frmDisplay : public QMainWindow {
     Program& program_;
     std::unique_ptr<Ui::frmDisplay> ui_;
     std::array<QPixmap, kSignCount> pictures_;
-    QHash<QLabel*, int> pendingPictures_;  // shown once the window is
+    std::array<QPixmap, kSignCount> doublePictures_;  // for high-density screens
+    QHash<QLabel*, int> shownPictures_;               // drawn again for a screen of another density
+    QHash<QLabel*, int> pendingPictures_;             // shown once the window is
     QPixmap noPicture_;
     // Twice the designed horizontal centre of each label that keeps its centre as it resizes.
     QHash<const QLabel*, int> designedCentres_;

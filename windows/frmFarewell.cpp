@@ -29,6 +29,21 @@ const QString kFriendName = QStringLiteral("Friend's Name");
 const QString kFriendEmail = QStringLiteral("Friend's Email Address");
 const QString kYourMessage = QStringLiteral("Your Message");
 
+// Asks the compositor for the keyboard focus each time the window is shown.
+class ActivateWhenShown final : public QObject {
+  public:
+    explicit ActivateWhenShown(QWidget& window) : QObject(&window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            static_cast<QWidget*>(watched)->activateWindow();
+        }
+        return false;
+    }
+};
+
 // Contains an "@" and a "."; nothing more is asked of an address.
 bool IsProperEmail(const QString& address) {
     return address.contains(QLatin1Char('@')) && address.contains(QLatin1Char('.'));
@@ -140,7 +155,15 @@ frmFarewell::frmFarewell(Program& program, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
                    Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // On Wayland a client can neither keep a window above the others nor place it, and a window
+    // shown without activation may open behind them. The window whose closing brought the dialog
+    // had the keyboard focus, so the dialog takes it over: that puts it in front and takes
+    // nothing from another program.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        new ActivateWhenShown(*this);
+    } else {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     ui_->cmdClose->setFocus();
 
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -161,6 +184,11 @@ void frmFarewell::reject() {
 }
 
 void frmFarewell::keyPressEvent(QKeyEvent* event) {
+    // The dialog has no cancel button: a person leaves it with Exit or the close box. Esc,
+    // pressed while typing in the refer-a-friend form, must not end the program and lose it.
+    if (event->key() == Qt::Key_Escape) {
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter) {
         // The form has no default button: Enter presses the command button that has the focus,

@@ -86,8 +86,6 @@ frmMain::frmMain(Program& program, QWidget* parent)
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->installEventFilter(this);
     }
-    // The caption label only draws the button's wrapped text; clicks belong to the button.
-    ui_->cmdOpenCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui_->cmdOpenCaption->setForegroundRole(QPalette::ButtonText);
     ui_->Command1->setFocus();
 
@@ -224,19 +222,24 @@ void frmMain::cmdOpen_Click() {
     if (!path) {
         return;
     }
+    if (const std::optional<QStringList> values = ReadChosenFile(*path, this)) {
+        PutSavedEntries(*values);
+        Command1_Click();
+    }
+}
+
+std::optional<QStringList> frmMain::ReadChosenFile(const QString& path, QWidget* messageParent) {
     // A file that is not a comparison file, or that cannot be read, changes nothing: the entries
     // typed so far stay as they are.
     std::optional<QStringList> values;
-    if (HasComparisonFileEnding(*path)) {
-        values = ReadComparisonFile(*path);
+    if (HasComparisonFileEnding(path)) {
+        values = ReadComparisonFile(path);
     }
     if (!values) {
-        prompts.message(this, QStringLiteral("Please Check The File."), MessageIcon::Error,
-                        PromptButtons::Ok);
-        return;
+        program_.services().prompts.message(messageParent, QStringLiteral("Please Check The File."),
+                                            MessageIcon::Error, PromptButtons::Ok);
     }
-    PutSavedEntries(*values);
-    Command1_Click();
+    return values;
 }
 
 void frmMain::PutSavedEntries(const QStringList& values) {
@@ -278,6 +281,11 @@ bool frmMain::FilterNameKey(QLineEdit* box, QKeyEvent* key) {
     }
     if (typesNothing || key->text().isEmpty()) {
         return false;
+    }
+    // Alt with a character key is a shortcut (Alt+C compares, Alt+F opens the File menu). One
+    // that no command answers types nothing either, and it is no mistyped name: no message.
+    if (key->modifiers() & Qt::AltModifier) {
+        return true;
     }
     QString accepted;
     for (QChar c : key->text()) {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "comparison/birth_details.h"
 
@@ -37,6 +38,9 @@ class frmMain : public QMainWindow {
 
     // The open command of the button and of the File menu.
     void cmdOpen_Click();
+    // The values of a chosen comparison file, after the open command's checks; for a file it
+    // cannot use, "Please Check The File." over `messageParent` and nothing.
+    std::optional<QStringList> ReadChosenFile(const QString& path, QWidget* messageParent);
     // Puts the eight values of a saved comparison into the inputs, in the file's order: your
     // name, day, month, year, then the partner's. A name is set as it stands (typing rules do not
     // apply); a list selects the entry with exactly that text and keeps its selection when there

@@ -2,9 +2,17 @@
 
 #include <dlfcn.h>
 #include <QApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -33,15 +41,108 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
     widget->setPalette(palette);
 }
 
+namespace {
+
+// The program icon in every size it was drawn in, each drawing decoded the first time a picture
+// near its size is asked for.
+//
+// Whenever a window gets its icon, the window system is handed the icon decoded in every size the
+// icon names as available (on X11, for every window). Title bars and task lists draw it at 48
+// pixels at most, and naming the larger drawings would decode and send them at every start. So
+// only the sizes up to 48 are named; on a high-density screen Qt asks for those at the screen's
+// ratio, which the larger drawings serve. Any picture of the icon, at any size, is still cut from
+// the nearest drawing at least as large, so that nothing is enlarged that need not be.
+class ProgramIconEngine final : public QIconEngine {
+  public:
+    ProgramIconEngine() = default;
+
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("LindenmereProgramIcon"); }
+    bool isNull() override { return false; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int size : content::kIconSizes) {
+            if (size <= kLargestNamedSize) {
+                sizes.append(QSize(size, size));
+            }
+        }
+        return sizes;
+    }
+
+    // Sizes here are in device pixels, as QIcon asks for them.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int edge = std::min(Edge(size), content::kIconSizes.back());
+        return QSize(edge, edge);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal) override {
+        const int edge = std::min(Edge(size), content::kIconSizes.back());
+        if (edge <= 0) {
+            return {};
+        }
+        QPixmap& picture = pictures_[edge];
+        if (picture.isNull()) {
+            const QPixmap& drawing = drawingFor(edge);
+            picture = drawing.width() == edge ? drawing
+                                              : drawing.scaled(edge, edge, Qt::KeepAspectRatio,
+                                                               Qt::SmoothTransformation);
+        }
+        if (mode == QIcon::Normal ||
+            qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+            return picture;
+        }
+        // Greyed out for a disabled control, as the style draws every other icon.
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, picture, &option);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        QPixmap picture = scaledPixmap(rect.size() * ratio, mode, state, ratio);
+        picture.setDevicePixelRatio(ratio);
+        QRect target(QPoint(), picture.deviceIndependentSize().toSize());
+        target.moveCenter(rect.center());
+        painter->drawPixmap(target, picture);
+    }
+
+  private:
+    static constexpr int kLargestNamedSize = 48;
+
+    // A square icon fits a request by its shorter side.
+    static int Edge(const QSize& size) { return std::min(size.width(), size.height()); }
+
+    // The smallest drawing at least `edge` pixels large, or failing that the largest one.
+    const QPixmap& drawingFor(int edge) {
+        const auto found = std::find_if(content::kIconSizes.begin(), content::kIconSizes.end(),
+                                        [edge](int size) { return size >= edge; });
+        const auto index = static_cast<std::size_t>(std::distance(
+            content::kIconSizes.begin(), found == content::kIconSizes.end() ? found - 1 : found));
+        QPixmap& drawing = drawings_[index];
+        if (drawing.isNull()) {
+            drawing = QPixmap::fromImage(
+                content::ReadPicture(content::IconPath(content::kIconSizes[index]), "PNG"));
+        }
+        return drawing;
+    }
+
+    std::array<QPixmap, content::kIconSizes.size()> drawings_;
+    QHash<int, QPixmap> pictures_;  // by edge, cut from the drawings
+};
+
+}  // namespace
+
 QIcon ProgramIcon() {
-    // Decoded once and kept as the application's icon. Window icons are never drawn larger
-    // than 48 pixels; the bigger drawings are for the desktop's menus and cost start-up time.
+    // Made once and kept as the application's icon.
     QIcon icon = QGuiApplication::windowIcon();
     if (icon.isNull()) {
-        for (int size : {16, 32, 48}) {
-            icon.addPixmap(
-                QPixmap::fromImage(content::ReadPicture(content::IconPath(size), "PNG")));
-        }
+        icon = QIcon(new ProgramIconEngine);
         QGuiApplication::setWindowIcon(icon);
     }
     return icon;

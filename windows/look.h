@@ -42,7 +42,8 @@ QFont ProgramFont(qreal pointSize, bool bold = false, bool underline = false);
 // Sets one colour of a widget's palette, leaving the others as they are.
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
-// The program icon in all the sizes it was drawn in; every window carries it.
+// The program icon in every size it was drawn in, each size decoded when it is first drawn;
+// every window carries it. The window system is offered the sizes up to 48 pixels.
 QIcon ProgramIcon();
 
 // Starts reading the system's font configuration on a helper thread, before the application
@@ -53,7 +54,7 @@ std::jthread PreloadFontConfiguration();
 
 // Maps the design families to the installed one and makes it the application's font (8.25 pt,
 // the windows' default), and draws the controls in the classic Windows style unless the user
-// chose a style (QT_STYLE_OVERRIDE, or -style when `styleChosen`). The windows are fixed-size
+// chose a style with QT_STYLE_OVERRIDE or with -style on the command line (`styleChosen`). The windows are fixed-size
 // forms laid out for that style's metrics, and it draws them at a fraction of the cost of the
 // shaded default style. Call once, after the application object exists.
 void InstallProgramLook(bool styleChosen = false);

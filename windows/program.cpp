@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <utility>
 
 #include "shell/update_reminder.h"
 #include "windows/frmAbout.h"
@@ -111,6 +112,46 @@ void Program::ExitFlow() {
         farewell_ = std::make_unique<frmFarewell>(*this);
     }
     farewell_->show();
+}
+
+void Program::OpenFileFromOutside(const QString& path) {
+    waitingFile_ = path;  // a later file replaces one still waiting: the person asked for it last
+    openWaitingFile();
+}
+
+void Program::openWaitingFile() {
+    if (!waitingFile_) {
+        return;
+    }
+    if (quitting_ || farewell_) {
+        waitingFile_.reset();
+        return;
+    }
+    if (QApplication::activeModalWidget() != nullptr) {
+        // The modal window's own event loop is running; the comparison must not change under
+        // it. Look again shortly: modal windows here are closed by a person, not by a signal
+        // this object could hear for every kind of them.
+        QTimer::singleShot(100, &mainWindow(), [this] { openWaitingFile(); });
+        return;
+    }
+    const QString path = *std::exchange(waitingFile_, std::nullopt);
+    frmMain& main = mainWindow();
+    const bool showingResult = display_ && display_->isVisible();
+    QWidget* shown = showingResult ? static_cast<QWidget*>(display_.get()) : &main;
+    // A file that cannot be used is refused over whatever window is showing, which stays.
+    const std::optional<QStringList> values = main.ReadChosenFile(path, shown);
+    if (!values) {
+        return;
+    }
+    if (showingResult) {
+        display_->cmdBack_Click();  // the open command lives in the main window
+    }
+    main.PutSavedEntries(*values);
+    main.Command1_Click();
+    QWidget* front = display_ && display_->isVisible() ? static_cast<QWidget*>(display_.get())
+                                                       : static_cast<QWidget*>(&main);
+    front->raise();
+    front->activateWindow();
 }
 
 void Program::QuitProgram() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <optional>
 
 #include "comparison/birth_details.h"
 #include "comparison/comparison_result.h"
@@ -51,6 +53,12 @@ class Program {
     // window close. The program keeps running until the farewell dialog is closed.
     void ExitFlow();
 
+    // A saved comparison handed in from outside (the command line, or a later start of the
+    // program): opened as the open command opens a chosen file, from the main window, which is
+    // then brought to the front with the result. While a modal window is open the file waits
+    // for it to close; once the farewell dialog is up it is dropped, as the program is ending.
+    void OpenFileFromOutside(const QString& path);
+
     // Closes every window without starting the exit flow again, then ends the process.
     void QuitProgram();
     bool isQuitting() const { return quitting_; }
@@ -62,6 +70,8 @@ class Program {
     std::unique_ptr<frmDisplay> display_;
     std::unique_ptr<frmFarewell> farewell_;
     bool quitting_ = false;
+    std::optional<QString> waitingFile_;  // handed in while a modal window was open
+    void openWaitingFile();
 };
 
 }  // namespace lindenmere

@@ -9,6 +9,10 @@ Each picture is a 125 x 129 baseline JPEG written beside this script: the
 sign's ogham letter cut into a standing stone on the left, a small drawing of
 the tree on the right, the tree's name on top and the ogham name below.
 
+Beside each one goes the same picture drawn afresh at twice the size,
+250 x 258 (NN-name@2x.jpg), for screens with two device pixels to the pixel;
+an enlarged small picture would blur its lettering and fine lines there.
+
 The output is byte-for-byte repeatable: every scatter of leaves or blossoms
 comes from a random generator seeded with the picture number.
 """
@@ -26,6 +30,9 @@ W, H = 125, 129
 # Shapes are drawn four times larger and scaled down, which gives smooth
 # edges; PIL's own shape drawing has no anti-aliasing.
 S = 4
+# Every picture is drawn at these sizes: the one a window shows at one device
+# pixel to the pixel, and twice that for high-density screens.
+SCALES = (1, 2)
 
 # The program's palette.
 BLACK = (0, 0, 0)
@@ -77,17 +84,20 @@ ART_CLIP = (42, 21, 122, 108)   # nothing of the tree is drawn outside this
 
 
 class Pen:
-    """Draws in picture-pixel coordinates onto the enlarged canvas."""
+    """Draws in picture-pixel coordinates onto the enlarged canvas, which has
+    `k` canvas pixels to the picture pixel."""
 
-    def __init__(self, image):
+    def __init__(self, image, k):
         self.d = ImageDraw.Draw(image)
+        self.k = k
 
-    @staticmethod
-    def _p(pts):
-        return [(x * S, y * S) for x, y in pts]
+    def _p(self, pts):
+        k = self.k
+        return [(x * k, y * k) for x, y in pts]
 
     def line(self, pts, fill, width=1.0):
-        self.d.line(self._p(pts), fill=fill, width=max(1, round(width * S)),
+        self.d.line(self._p(pts), fill=fill,
+                    width=max(1, round(width * self.k)),
                     joint="curve")
         # Round the ends so thick strokes do not look chopped off.
         if width >= 1.5:
@@ -100,19 +110,21 @@ class Pen:
             self.line(list(pts) + [pts[0]], outline, width)
 
     def ellipse(self, cx, cy, rx, ry, fill, outline=None, width=1.0):
-        box = [(cx - rx) * S, (cy - ry) * S, (cx + rx) * S, (cy + ry) * S]
+        k = self.k
+        box = [(cx - rx) * k, (cy - ry) * k, (cx + rx) * k, (cy + ry) * k]
         self.d.ellipse(box, fill=fill, outline=outline,
-                       width=max(1, round(width * S)))
+                       width=max(1, round(width * k)))
 
     def dot(self, cx, cy, r, fill):
         self.ellipse(cx, cy, r, r, fill)
 
     def rect(self, x0, y0, x1, y1, fill=None, outline=None, width=1.0,
              radius=0.0):
-        box = [x0 * S, y0 * S, x1 * S, y1 * S]
-        self.d.rounded_rectangle(box, radius=radius * S, fill=fill,
+        k = self.k
+        box = [x0 * k, y0 * k, x1 * k, y1 * k]
+        self.d.rounded_rectangle(box, radius=radius * k, fill=fill,
                                  outline=outline,
-                                 width=max(1, round(width * S)))
+                                 width=max(1, round(width * k)))
 
 
 # ----------------------------------------------------------------- helpers
@@ -713,15 +725,20 @@ def draw_ogham(pen, side, count):
         pen.line(seg, CREAM, 1.8)
 
 
-def render(number, stem_name, tree, ogham, letter):
+def render(number, stem_name, tree, ogham, letter, scale=1):
+    """The picture drawn at `scale` output pixels to the picture pixel.
+
+    Every size is drawn from the same shapes and the same random sequence, so
+    the larger picture is the same picture with finer detail."""
     rng = random.Random(number * 7919)
-    big = Image.new("RGB", (W * S, H * S), BLACK)
-    pen = Pen(big)
+    k = S * scale
+    big = Image.new("RGB", (W * k, H * k), BLACK)
+    pen = Pen(big, k)
 
     # Night-sky background: black at the top fading to a hint of strip blue.
-    for y in range(H * S):
-        t = max(0.0, (y / (H * S) - 0.3) / 0.7)
-        pen.d.line([(0, y), (W * S, y)], fill=mix(BLACK, STRIP, 0.45 * t))
+    for y in range(H * k):
+        t = max(0.0, (y / (H * k) - 0.3) / 0.7)
+        pen.d.line([(0, y), (W * k, y)], fill=mix(BLACK, STRIP, 0.45 * t))
     for _ in range(10):
         pen.dot(rng.uniform(ART_LEFT + 3, ART_RIGHT - 3),
                 rng.uniform(ART_TOP + 2, 50), 0.35, mix(BLUE, BLACK, 0.4))
@@ -735,8 +752,8 @@ def render(number, stem_name, tree, ogham, letter):
     # The tree goes on its own layer, trimmed to its box, so a wide crown can
     # never spill over the stone, the title or the frame.
     layer = Image.new("RGBA", big.size, (0, 0, 0, 0))
-    DRAWERS[stem_name](Pen(layer), rng)
-    box = tuple(v * S for v in ART_CLIP)
+    DRAWERS[stem_name](Pen(layer, k), rng)
+    box = tuple(v * k for v in ART_CLIP)
     part = layer.crop(box)
     big.paste(part, box[:2], part)
 
@@ -746,35 +763,49 @@ def render(number, stem_name, tree, ogham, letter):
     for cx, cy in ((4, 4), (W - 4, 4), (4, H - 4), (W - 4, H - 4)):
         pen.dot(cx, cy, 1.1, ORANGE)
 
-    img = big.resize((W, H), Image.LANCZOS)
+    img = big.resize((W * scale, H * scale), Image.LANCZOS)
 
     # Text is drawn at full size so FreeType can hint it crisply.
     d = ImageDraw.Draw(img)
     title_font = ImageFont.truetype(os.path.join(FONT_DIR,
-                                                 "DejaVuSans-Bold.ttf"), 11)
+                                                 "DejaVuSans-Bold.ttf"),
+                                    11 * scale)
     name_font = ImageFont.truetype(os.path.join(FONT_DIR,
                                                 "DejaVuSerif-BoldItalic.ttf"),
-                                   12)
-    d.text((W / 2, 12), tree, font=title_font, fill=BLUE, anchor="mm")
-    d.text((W / 2, 116), ogham, font=name_font, fill=GREEN, anchor="mm")
-    # Little orange rules either side of the ogham name.
+                                   12 * scale)
+    centre = W * scale / 2
+    d.text((centre, 12 * scale), tree, font=title_font, fill=BLUE,
+           anchor="mm")
+    d.text((centre, 116 * scale), ogham, font=name_font, fill=GREEN,
+           anchor="mm")
+    # Little orange rules either side of the ogham name, one picture pixel
+    # thick: a rule `scale` wide at row 116 * scale covers that row's pixels.
     half = d.textlength(ogham, font=name_font) / 2
     for sx in (-1, 1):
-        x_in = W / 2 + sx * (half + 5)
-        x_out = W / 2 + sx * (half + 17)
-        d.line([(x_in, 116), (x_out, 116)], fill=ORANGE, width=1)
+        x_in = centre + sx * (half + 5 * scale)
+        x_out = centre + sx * (half + 17 * scale)
+        d.line([(x_in, 116 * scale), (x_out, 116 * scale)], fill=ORANGE,
+               width=scale)
     return img
+
+
+def picture_path(number, stem_name, scale):
+    """NN-name.jpg, and NN-name@2x.jpg for the double size, as Qt names
+    high-density variants."""
+    suffix = "" if scale == 1 else "@%dx" % scale
+    return os.path.join(HERE, "%02d-%s%s.jpg" % (number, stem_name, suffix))
 
 
 def main():
     for number, stem_name, tree, ogham, letter in SIGNS:
-        img = render(number, stem_name, tree, ogham, letter)
-        path = os.path.join(HERE, "%02d-%s.jpg" % (number, stem_name))
-        # Baseline JPEG with full-resolution colour, so thin coloured lines
-        # keep their hue.
-        img.save(path, "JPEG", quality=90, progressive=False, optimize=False,
-                 subsampling=0)
-        print(path)
+        for scale in SCALES:
+            img = render(number, stem_name, tree, ogham, letter, scale)
+            path = picture_path(number, stem_name, scale)
+            # Baseline JPEG with full-resolution colour, so thin coloured
+            # lines keep their hue.
+            img.save(path, "JPEG", quality=90, progressive=False,
+                     optimize=False, subsampling=0)
+            print(path)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,331 @@
+// A saved comparison handed in from outside: named on the command line, or handed by a later
+// start to the copy that runs, over a socket in the user's runtime folder.
+
+#include <sys/stat.h>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "shell/file_handoff.h"
+#include "support/test_services.h"
+#include "windows/frmDisplay.h"
+#include "windows/frmFarewell.h"
+#include "windows/frmMain.h"
+#include "windows/look.h"
+#include "windows/program.h"
+
+using namespace lindenmere;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A saved comparison written by hand: each byte of each value moved up by 71, lines ended by
+// CR LF.
+QByteArray SavedFile(const QList<QByteArray>& values) {
+    QByteArray bytes;
+    for (const QByteArray& value : values) {
+        for (char c : value) {
+            bytes += static_cast<char>(static_cast<unsigned char>(c) + 71);
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// Sends `bytes` to the server as a later start would, without blocking the event loop, and
+// collects what comes back until the connection ends or `patience` runs out.
+QByteArray Exchange(const QString& socketPath, const QByteArray& bytes,
+                    std::chrono::milliseconds patience = 2s) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!QTest::qWaitFor([&] { return socket.state() == QLocalSocket::ConnectedState; }, 2000)) {
+        return "(not connected)";
+    }
+    socket.write(bytes);
+    QByteArray answer;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            answer += socket.readAll();
+            return answer.endsWith("ok\n") || socket.state() == QLocalSocket::UnconnectedState;
+        },
+        static_cast<int>(patience.count())));
+    return answer;
+}
+
+}  // namespace
+
+class TestHandoff : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    std::unique_ptr<testing::TestServices> t;
+    std::unique_ptr<Program> program;
+
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            qFatal("cannot write the fixture %s", qPrintable(path));
+        }
+        return path;
+    }
+    frmMain& main() { return program->mainWindow(); }
+    QString text(const char* name) {
+        if (auto* box = main().findChild<QLineEdit*>(QString::fromLatin1(name))) {
+            return box->text();
+        }
+        return main().findChild<QComboBox*>(QString::fromLatin1(name))->currentText();
+    }
+    QStringList entries() {
+        QStringList texts;
+        for (const char* name : {"txtName", "cmbDate", "cmbMonth", "cmbYear", "txtPartnerName",
+                                 "cmbPartnerDate", "cmbPartnerMonth", "cmbPartnerYear"}) {
+            texts << text(name);
+        }
+        return texts;
+    }
+    QString annaAndBob() {
+        return write(QStringLiteral("anna-and-bob.lnd"),
+                     SavedFile({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"}));
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        look::InstallProgramLook();
+    }
+    void init() {
+        t = std::make_unique<testing::TestServices>();
+        program = std::make_unique<Program>(t->services);
+        main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main()));
+    }
+    void cleanup() {
+        program.reset();
+        t.reset();
+    }
+
+    // -- the command line ------------------------------------------------------------------
+    void fileFromArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");  // "-": no file
+        QTest::newRow("no argument") << QStringList{} << "-";
+        QTest::newRow("absolute path") << QStringList{"/home/ann/pair.lnd"} << "/home/ann/pair.lnd";
+        QTest::newRow("relative path")
+            << QStringList{"saved/pair.lnd"} << "/work/here/saved/pair.lnd";
+        QTest::newRow("dots in the path")
+            << QStringList{"../there/./pair.lnd"} << "/work/there/pair.lnd";
+        QTest::newRow("file URI from a file manager")
+            << QStringList{"file:///home/ann/My%20Pairs/pair%231.lnd"}
+            << "/home/ann/My Pairs/pair#1.lnd";
+        QTest::newRow("several files: the first")
+            << QStringList{"/a/first.lnd", "/b/second.lnd"} << "/a/first.lnd";
+        QTest::newRow("a name with blanks")
+            << QStringList{"/home/ann/my pair.lnd"} << "/home/ann/my pair.lnd";
+        QTest::newRow("empty argument") << QStringList{""} << "-";
+    }
+    void fileFromArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const std::optional<QString> file =
+            FileFromArguments(arguments, QStringLiteral("/work/here"));
+        QCOMPARE(file.value_or(QStringLiteral("-")), expected);
+    }
+
+    // -- opening a file handed in ------------------------------------------------------------
+    void handedFileRunsTheComparison() {
+        program->OpenFileFromOutside(annaAndBob());
+        QCOMPARE(entries(),
+                 (QStringList{"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"}));
+        QVERIFY(t->prompts.messages.isEmpty());
+        QVERIFY(t->prompts.openRequests.isEmpty());  // no dialog: the file is already chosen
+        QVERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
+        QVERIFY(!main().isVisible());
+        // 15 June is the Oak, 20 August the Hazel; the Oak with the Hazel is moderate.
+        QCOMPARE(program->state().result.you.signName, QStringLiteral("The Oak Tree"));
+        QCOMPARE(program->state().result.partner.signName, QStringLiteral("The Hazel Tree"));
+        QCOMPARE(program->state().result.verdict, CompatibilityLevel::Moderate);
+    }
+
+    void fileHandedInWhileAResultIsShownReplacesIt() {
+        program->OpenFileFromOutside(annaAndBob());
+        program->OpenFileFromOutside(
+            write(QStringLiteral("zed.lnd"),
+                  SavedFile({"ZED", "3", "March", "1970", "YVONNE", "30", "September", "1985"})));
+        QVERIFY(t->prompts.messages.isEmpty());
+        QCOMPARE(program->state().result.you.signName, QStringLiteral("The Ash Tree"));
+        QCOMPARE(program->state().result.partner.signName, QStringLiteral("The Ivy Tree"));
+        QVERIFY(program->displayWindow().isVisible());
+        QVERIFY(!main().isVisible());
+    }
+
+    void refusedFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("wrong ending") << "ending";
+        QTest::newRow("capital ending") << "capitals";
+    }
+    void refusedFiles() {
+        QFETCH(QString, kind);
+        main().findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("TYPED"));
+        main().findChild<QComboBox*>(QStringLiteral("cmbYear"))->setCurrentIndex(80);
+        const QStringList before = entries();
+        const QByteArray good = SavedFile({"ANNA", "1", "May", "1970", "BOB", "2", "May", "1971"});
+        QString path;
+        if (kind == QLatin1String("missing")) {
+            path = folder.filePath(QStringLiteral("gone.lnd"));
+        } else if (kind == QLatin1String("folder")) {
+            path = folder.filePath(QStringLiteral("a-folder.lnd"));
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("ending")) {
+            path = write(QStringLiteral("pair.txt"), good);
+        } else {
+            path = write(QStringLiteral("PAIR.LND"), good);
+        }
+        program->OpenFileFromOutside(path);
+        QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
+        QCOMPARE(t->prompts.messages.first().icon, MessageIcon::Error);
+        QCOMPARE(entries(), before);
+        QVERIFY(main().isVisible());
+        QVERIFY(!program->hasDisplayWindow() || !program->displayWindow().isVisible());
+    }
+
+    void refusedFileLeavesTheResultShown() {
+        program->OpenFileFromOutside(annaAndBob());
+        QVERIFY(program->displayWindow().isVisible());
+        program->OpenFileFromOutside(folder.filePath(QStringLiteral("gone.lnd")));
+        QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
+        QCOMPARE(t->prompts.messages.first().parent, &program->displayWindow());
+        QVERIFY(program->displayWindow().isVisible());
+        QVERIFY(!main().isVisible());
+        QCOMPARE(text("txtName"), QStringLiteral("ANNA"));
+    }
+
+    void fileWaitsForAModalWindowToClose() {
+        QDialog modal(&main());
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&modal));
+        QCOMPARE(QApplication::activeModalWidget(), &modal);
+        program->OpenFileFromOutside(annaAndBob());
+        QTest::qWait(300);
+        QCOMPARE(text("txtName"), QString());  // untouched while the modal window is open
+        QVERIFY(!program->hasDisplayWindow() || !program->displayWindow().isVisible());
+        modal.accept();
+        QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
+        QCOMPARE(text("txtName"), QStringLiteral("ANNA"));
+    }
+
+    void fileIsDroppedOnceTheFarewellIsUp() {
+        main().close();  // the exit flow: the farewell dialog appears
+        QVERIFY(program->farewell() != nullptr && program->farewell()->isVisible());
+        program->OpenFileFromOutside(annaAndBob());
+        QTest::qWait(300);
+        QCOMPARE(text("txtName"), QString());
+        QVERIFY(!program->hasDisplayWindow() || !program->displayWindow().isVisible());
+        QVERIFY(!main().isVisible());
+        QVERIFY(t->prompts.messages.isEmpty());
+    }
+
+    // -- the socket between two starts -----------------------------------------------------
+    void serverTakesOneAbsolutePathPerConnection() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("one.socket"))));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        const QByteArray path = "/home/ann/My Pairs/p\xc3\xa4ir.lnd";
+        QCOMPARE(Exchange(server.socketPath(), path + "\n/second/line.lnd\n"),
+                 QByteArray("lindenmere\nok\n"));
+        QTRY_COMPARE(handed.size(), 1);
+        QCOMPARE(handed.at(0).at(0).toString(), QString::fromUtf8(path));
+        QTest::qWait(100);
+        QCOMPARE(handed.size(), 1);  // the second line of the same connection is not a file
+    }
+
+    void serverRefusesWhatIsNoPath_data() {
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("relative path") << QByteArray("pair.lnd\n");
+        QTest::newRow("empty line") << QByteArray("\n");
+        QTest::newRow("NUL inside") << QByteArray("/tmp/a\0b.lnd\n", 13);
+        QTest::newRow("not UTF-8") << QByteArray("/tmp/\xff\xfe.lnd\n");
+        QTest::newRow("no line end within the limit")
+            << QByteArray("/") + QByteArray(kHandoffMessageLimit + 10, 'a');
+    }
+    void serverRefusesWhatIsNoPath() {
+        QFETCH(QByteArray, message);
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("refuse.socket"))));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        QCOMPARE(Exchange(server.socketPath(), message), QByteArray("lindenmere\n"));
+        QTest::qWait(100);
+        QCOMPARE(handed.size(), 0);
+    }
+
+    void aPathSentInPiecesArrives() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("pieces.socket"))));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        QLocalSocket socket;
+        socket.connectToServer(server.socketPath());
+        QTRY_COMPARE(socket.state(), QLocalSocket::ConnectedState);
+        socket.write("/tmp/pa");
+        QTest::qWait(100);
+        QCOMPARE(handed.size(), 0);
+        socket.write("ir.lnd\n");
+        QTRY_COMPARE(handed.size(), 1);
+        QCOMPARE(handed.at(0).at(0).toString(), QStringLiteral("/tmp/pair.lnd"));
+    }
+
+    void staleSocketIsReplacedAndOnlyTheUserMayConnect() {
+        const QString path = folder.filePath(QStringLiteral("stale.socket"));
+        {
+            // What a killed copy leaves behind: a socket file nobody listens at.
+            QLocalServer killed;
+            killed.setSocketOptions(QLocalServer::WorldAccessOption);
+            QVERIFY(killed.listen(path));
+        }
+        write(QStringLiteral("stale.socket"), "left over");  // or even a plain file
+        FileHandoffServer server;
+        QVERIFY(server.listen(path));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_mode & 077, 0u);  // neither group nor others may connect
+        QCOMPARE(Exchange(path, "/tmp/pair.lnd\n"), QByteArray("lindenmere\nok\n"));
+    }
+
+    void handingOverNeedsAnAnswer() {
+        // No copy listens: false at once.
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!HandFileToRunningCopy(folder.filePath(QStringLiteral("nobody.socket")),
+                                       QStringLiteral("/tmp/pair.lnd"), 2s));
+        QVERIFY(timer.elapsed() < 1000);
+
+        // A copy that is stuck: its socket takes the connection (the system queues it) but
+        // nobody answers. The start gives up after its patience and goes on without it.
+        QLocalServer stuck;
+        QVERIFY(stuck.listen(folder.filePath(QStringLiteral("stuck.socket"))));
+        timer.restart();
+        QVERIFY(
+            !HandFileToRunningCopy(stuck.fullServerName(), QStringLiteral("/tmp/pair.lnd"), 500ms));
+        QVERIFY(timer.elapsed() >= 400);
+        QVERIFY(timer.elapsed() < 3000);
+
+        // A path longer than a message may be is not sent at all.
+        QVERIFY(!HandFileToRunningCopy(stuck.fullServerName(),
+                                       QStringLiteral("/") + QString(kHandoffMessageLimit, 'a'),
+                                       500ms));
+    }
+};
+
+QTEST_MAIN(TestHandoff)
+#include "tst_handoff.moc"

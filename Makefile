@@ -5,27 +5,55 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-# Debian packages the build and the tests need; only missing ones are installed.
-PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
-            fonts-dejavu-core xvfb xauth xdotool openbox x11-utils imagemagick poppler-utils \
-            python3 python3-pyatspi at-spi2-core dbus dbus-x11 wmctrl desktop-file-utils clang libclang-rt-dev
+# Debian packages by what needs them; each target installs only the missing ones of its list.
+# Building and running the program (xvfb-run stands in for a missing display; the Wayland plugin
+# lets it run natively on a Wayland desktop):
+RUN_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins \
+                libgl-dev fonts-dejavu-core xvfb xauth qt6-wayland
+# The fuzzing build (clang's libFuzzer and sanitizer runtimes):
+FUZZ_PACKAGES := clang libclang-rt-dev
+# Building the Debian package (CPack works out its dependencies with dpkg-shlibdeps and file):
+PACKAGE_PACKAGES := dpkg-dev file
+# The tests: the virtual display and its tools, the accessibility bus, the clipboard, the PDF
+# reader, and the checkers of the package, its menu entry, metadata, manual page and file type:
+TEST_PACKAGES := xdotool openbox x11-utils imagemagick poppler-utils python3 python3-pyatspi \
+                 at-spi2-core dbus dbus-x11 wmctrl xclip weston desktop-file-utils lintian \
+                 appstream man-db xdg-utils shared-mime-info libfile-mimeinfo-perl libglib2.0-bin
+# The benchmarks, which drive the release build on a private virtual display:
+BENCH_PACKAGES := python3 openbox x11-utils xdotool
 
-.PHONY: deps run test release test-build fuzz-build fuzz bench clean
+.PHONY: deps deps-run deps-fuzz deps-package deps-test deps-bench run test release package \
+        test-build fuzz-build fuzz bench clean
 
 # How long `make fuzz` fuzzes, in seconds.
 FUZZ_SECONDS ?= 600
 
-deps:
+# $(call install-missing,<packages>): installs those of <packages> that are not installed yet.
+define install-missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	    dpkg-query -W -f='$${Status}' "$$p" 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing:$$missing"; \
 	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
 
-release: deps
+deps-run:
+	$(call install-missing,$(RUN_PACKAGES))
+deps-fuzz:
+	$(call install-missing,$(FUZZ_PACKAGES))
+deps-package:
+	$(call install-missing,$(PACKAGE_PACKAGES))
+deps-test:
+	$(call install-missing,$(TEST_PACKAGES))
+deps-bench:
+	$(call install-missing,$(BENCH_PACKAGES))
+# Everything any target needs.
+deps: deps-run deps-fuzz deps-package deps-test deps-bench
+
+release: deps-run
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build build/release -j $(JOBS)
 
@@ -37,7 +65,13 @@ run: release
 	    build/release/app/lindenmere; \
 	fi
 
-fuzz-build: deps
+# The Debian package of the release build, alone in build/release/deb/.
+DEB_DIR := build/release/deb
+package: release deps-package
+	rm -rf $(DEB_DIR)
+	cd build/release && cpack -G DEB -B $(CURDIR)/$(DEB_DIR)
+
+fuzz-build: deps-fuzz deps-run
 	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINDENMERE_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS)
 
@@ -47,12 +81,13 @@ fuzz: fuzz-build
 	build/fuzz/fuzz/fuzz_comparison_file -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus
 
-# The end-to-end tests start the release build, the program as a user gets it; the fuzz
-# target runs over its seed corpus.
-test-build: release fuzz-build
+# The end-to-end tests start the release build, the program as a user gets it, and check its
+# Debian package; the fuzz target runs over its seed corpus.
+test-build: release fuzz-build package deps-test
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLINDENMERE_SANITIZE=ON \
 	      -DLINDENMERE_E2E_BINARY=$(CURDIR)/build/release/app/lindenmere \
-	      -DLINDENMERE_FUZZ_BINARY=$(CURDIR)/build/fuzz/fuzz/fuzz_comparison_file
+	      -DLINDENMERE_FUZZ_BINARY=$(CURDIR)/build/fuzz/fuzz/fuzz_comparison_file \
+	      -DLINDENMERE_DEB="$$(echo $(CURDIR)/$(DEB_DIR)/*.deb)"
 	cmake --build build/test -j $(JOBS)
 
 test: test-build
@@ -60,7 +95,7 @@ test: test-build
 
 # Benchmarks on the release build, each against the toolkit's floor measured in the same run;
 # fails when a budget is missed.
-bench: deps
+bench: deps-run deps-bench
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DLINDENMERE_BENCH=ON
 	cmake --build build/release -j $(JOBS)
 	/usr/bin/python3 bench/run_bench.py build/release

@@ -1,4 +1,5 @@
-"""`cmake --install` puts the program, its menu entry and its icon where a desktop finds them."""
+"""`cmake --install` puts the program, its menu entry, its icon, its AppStream data, its manual
+page, the media type of saved comparisons and its licence where a desktop finds them."""
 
 import os
 import shutil
@@ -18,14 +19,25 @@ class Install(unittest.TestCase):
                            capture_output=True)
             program = os.path.join(prefix, "bin", "lindenmere")
             self.assertTrue(os.access(program, os.X_OK))
-            entry = os.path.join(prefix, "share", "applications", "lindenmere.desktop")
+            entry = os.path.join(prefix, "share", "applications",
+                                 "com.fernhollowsoftwares.Lindenmere.desktop")
             check = subprocess.run(["desktop-file-validate", entry], capture_output=True,
                                    text=True)
             self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
             with open(entry) as f:
                 lines = f.read().splitlines()
-            self.assertIn("Exec=lindenmere", lines)
+            self.assertIn("Exec=lindenmere %U", lines)
             self.assertIn("Icon=lindenmere", lines)
+            self.assertIn("MimeType=application/x-lindenmere;", lines)
+            for relative in ("share/metainfo/com.fernhollowsoftwares.Lindenmere.metainfo.xml",
+                             "share/mime/packages/com.fernhollowsoftwares.Lindenmere.xml",
+                             "share/man/man1/lindenmere.1.gz",
+                             "share/doc/lindenmere/copyright"):
+                with self.subTest(file=relative):
+                    self.assertTrue(os.path.isfile(os.path.join(prefix, relative)))
+            # The Debian change log is the package's alone.
+            self.assertFalse(os.path.exists(
+                os.path.join(prefix, "share", "doc", "lindenmere", "changelog.Debian.gz")))
             for size in (16, 22, 24, 32, 48, 64, 128, 256):
                 icon = os.path.join(prefix, "share", "icons", "hicolor", "%dx%d" % (size, size),
                                     "apps", "lindenmere.png")

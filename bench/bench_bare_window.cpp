@@ -1,6 +1,7 @@
 // The toolkit's floor: a bare QWidget window of frmMain's size, shown and painted once, as a
 // whole process. Prints the same figures as bench_program. With "text" as its last argument the
-// window holds one label, which shows what drawing any text at all costs.
+// window holds one label: the floor for start-up and memory, since any window with words on it
+// pays for fonts and glyphs. Without it, the text-free window is a reference.
 
 #include <QApplication>
 #include <QLabel>

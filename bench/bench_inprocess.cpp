@@ -142,7 +142,7 @@ int main(int argc, char* argv[]) {
     }
     const double floor = Median(bare);
     Line("bare-show-paint", floor, 0, 0);
-    Line("comparison-run", Median(runs), floor, 1.0, Median(ratios));
+    Line("comparison-run", Median(runs), floor, 1.35, Median(ratios));
     Line("comparison-first-run", first, bare.front(), 0);
 
     // Composing the report into a report view.

@@ -11,6 +11,9 @@
 
 namespace lindenmere::bench {
 
+// How long a probe waits for a window's first paint before it gives up, in milliseconds.
+inline constexpr int kPaintLimitMs = 10000;
+
 // CLOCK_MONOTONIC in nanoseconds: the clock the driver reads when it starts a process.
 inline long long MonotonicNs() {
     timespec now{};
@@ -18,19 +21,30 @@ inline long long MonotonicNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// Ends the probe process at once with exit status 3 and says why on the error stream. A probe
+// that missed what it measures has no figure to give: any number it printed would be taken
+// for a time.
+[[noreturn]] void Fail(const char* what);
+
 // Notes the moment a shown window's first paint on screen has finished: the window and all its
 // children painted and the picture handed to the display. The window paints when the display
 // server exposes it; the probe handles that expose itself, so it sees the paint pass end, then
 // calls `done` from the event loop. Events handled after the paint (those of a window hidden
 // meanwhile, say) are not part of what the user waits for and are not counted. Create it after
-// the window has been shown: it watches the window's native window.
+// the window has been shown: it watches the window's native window. If the paint has not come
+// within kPaintLimitMs, the process fails (see Fail).
 class FirstPaint : public QObject {
   public:
     FirstPaint(QWidget& window, std::function<void(long long)> done)
         : window_(window.windowHandle()), done_(std::move(done)) {
-        if (window_ != nullptr) {
-            window_->installEventFilter(this);
+        if (window_ == nullptr) {
+            Fail("the window has no native window to watch; was it shown?");
         }
+        window_->installEventFilter(this);
+        limit_.setSingleShot(true);
+        QObject::connect(&limit_, &QTimer::timeout,
+                         [] { Fail("the window was not painted within the time limit"); });
+        limit_.start(kPaintLimitMs);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -38,6 +52,7 @@ class FirstPaint : public QObject {
             return false;
         }
         window_->removeEventFilter(this);
+        limit_.stop();
         static_cast<QObject*>(window_)->event(event);  // paints and flushes the window
         const long long painted = MonotonicNs();
         QTimer::singleShot(0, this, [this, painted] { done_(painted); });
@@ -47,24 +62,28 @@ class FirstPaint : public QObject {
   private:
     QWindow* window_;
     std::function<void(long long)> done_;
+    QTimer limit_;
 };
 
 // Runs `trigger` (which shows `window`), then the event loop until the window has been painted
-// on screen once (or 10 s). Returns the moment the paint finished, on the monotonic clock in
-// nanoseconds, or 0 if it never came.
+// on screen once. Returns the moment the paint finished, on the monotonic clock in
+// nanoseconds. If the paint never comes, the process fails (see Fail): there is no time to give.
 inline long long WaitPainted(QWidget& window, const std::function<void()>& trigger) {
     trigger();
     long long painted = 0;
     FirstPaint probe(window, [&painted](long long at) { painted = at; });
     QElapsedTimer limit;
     limit.start();
-    while (painted == 0 && limit.elapsed() < 10000) {
+    while (painted == 0) {
+        if (limit.elapsed() > kPaintLimitMs) {
+            Fail("the window was not painted within the time limit");
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
     return painted;
 }
 
-// Peak resident memory of this process in KiB.
+// Peak resident memory of this process in KiB; fails the probe if it cannot be read.
 long PeakResidentKiB();
 
 }  // namespace lindenmere::bench

@@ -3,20 +3,31 @@
 Each Session starts a private Xvfb display with a window manager (openbox: without one X gives
 new windows no keyboard focus and close requests go nowhere), a private session bus for the
 accessibility bus, and fresh per-user settings and runtime folders, so tests never share state.
-Every wait is bounded and polls for the thing a person would see.
+Every wait is bounded and polls for the thing a person would see; a wait that runs out, and a
+reader of the screen that dies, fails the test.
 """
 
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
 import tempfile
 import time
 
+# How long one helper command (xdotool, xprop, wmctrl, ...) may take.
+COMMAND_SECONDS = 20
+# How long one reading of the accessibility bus may take.
+READ_SECONDS = 30
+
 
 class Timeout(AssertionError):
     pass
+
+
+class ReaderFailed(AssertionError):
+    """The accessibility reader died or answered something that is not a reading."""
 
 
 def wait_until(what, predicate, timeout=20.0, interval=0.05):
@@ -40,6 +51,8 @@ class Session:
         self.processes = []
         self.programs = []
         self.reader = None
+        self.reader_log = None
+        self.reader_buffer = b""
 
     # -- set-up and tear-down -------------------------------------------------------------
     def __enter__(self):
@@ -55,12 +68,18 @@ class Session:
         os.close(write_fd)
         self.processes.append(xvfb)
         number = b""
-        with os.fdopen(read_fd, "rb") as pipe:
+        deadline = time.monotonic() + COMMAND_SECONDS
+        try:
             while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+                    raise Timeout("Xvfb gave no display number within %d s" % COMMAND_SECONDS)
+                chunk = os.read(read_fd, 64)
                 if not chunk:
-                    raise RuntimeError("Xvfb did not start")
+                    raise RuntimeError("Xvfb did not start (exit status %s)" % xvfb.poll())
                 number += chunk
+        finally:
+            os.close(read_fd)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ)
         for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
@@ -74,9 +93,8 @@ class Session:
             "NO_AT_BRIDGE": "1",
         })
         if self.accessibility:
-            bus = subprocess.run(
-                ["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                env=self.env, capture_output=True, text=True, check=True).stdout.split()
+            bus = self.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
+                            "--print-pid=1"], check=True).stdout.split()
             self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
             self.bus_pid = int(bus[1])
             self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -91,8 +109,7 @@ class Session:
         return self
 
     def _wm_running(self):
-        props = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                               capture_output=True, text=True)
+        props = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
         return "window id" in props.stdout
 
     def __exit__(self, *exc):
@@ -101,8 +118,11 @@ class Session:
                 program.kill()
                 program.wait(timeout=10)
         if self.reader is not None:
-            self.reader.stdin.close()
-            self.reader.stdout.close()
+            for pipe in (self.reader.stdin, self.reader.stdout):
+                try:
+                    pipe.close()
+                except OSError:
+                    pass  # a reader that died leaves a broken pipe behind
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
@@ -129,10 +149,19 @@ class Session:
         return program
 
     # -- X helpers -------------------------------------------------------------------------
+    def run(self, args, check=False, timeout=COMMAND_SECONDS):
+        """Runs a helper command on the session's display; fails if it hangs."""
+        try:
+            return subprocess.run(args, env=self.env, capture_output=True, text=True,
+                                  check=check, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Timeout("%s did not end within %d s" % (" ".join(args), timeout)) from None
+
     def xdotool_out(self, *args, check=True):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
-        if check and result.returncode != 0 and result.stderr:
-            raise RuntimeError("xdotool %s: %s" % (" ".join(args), result.stderr))
+        result = self.run(["xdotool", *args])
+        if check and result.returncode != 0:
+            raise RuntimeError("xdotool %s failed with status %d: %s" % (
+                " ".join(args), result.returncode, result.stderr.strip()))
         return result.stdout.strip()
 
     def windows(self, pid=None, name=None):
@@ -142,17 +171,17 @@ class Session:
             args += ["--pid", str(pid)]
         args += ["--name", name if name else "."]
         # A window that disappears while xdotool walks the tree makes the whole search fail;
-        # ask again rather than report no windows.
+        # ask again rather than report no windows. (A search that finds nothing ends with
+        # status 1 and says nothing.)
         for _ in range(20):
-            result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
-                                    text=True)
-            if result.returncode == 0 or not result.stderr:
+            result = self.run(["xdotool", *args])
+            if result.returncode == 0 or (result.returncode == 1 and not result.stderr):
                 return [w for w in result.stdout.split() if w]
             time.sleep(0.05)
-        return [w for w in result.stdout.split() if w]
+        raise RuntimeError("xdotool %s kept failing: %s" % (" ".join(args), result.stderr))
 
     def title(self, window):
-        return self.xdotool_out("getwindowname", window, check=False)
+        return self.xdotool_out("getwindowname", window)
 
     def titles(self, pid=None):
         return sorted(self.title(w) for w in self.windows(pid=pid))
@@ -185,16 +214,33 @@ class Session:
     def close_window(self, window):
         """Asks the window to close the way its close box does: the window manager is asked to
         close it (_NET_CLOSE_WINDOW) and sends the window WM_DELETE_WINDOW."""
-        subprocess.run(["wmctrl", "-i", "-c", window], env=self.env, check=False)
+        self.run(["wmctrl", "-i", "-c", window])
+
+    def _size_or_none(self, window):
+        result = self.run(["xdotool", "getwindowgeometry", "--shell", window])
+        values = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
+        if result.returncode != 0 or "WIDTH" not in values or "HEIGHT" not in values:
+            return None
+        return int(values["WIDTH"]), int(values["HEIGHT"])
 
     def size(self, window):
         """The window's width and height in pixels."""
-        out = self.xdotool_out("getwindowgeometry", "--shell", window, check=False)
-        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-        return int(values.get("WIDTH", 0)), int(values.get("HEIGHT", 0))
+        size = self._size_or_none(window)
+        if size is None:
+            raise RuntimeError("the size of window %s cannot be read" % window)
+        return size
 
     def windows_of_width(self, pid, width, name="Lindenmere v1.10"):
-        return [w for w in self.windows(pid=pid, name="^%s$" % name) if self.size(w)[0] == width]
+        found = []
+        for window in self.windows(pid=pid, name="^%s$" % name):
+            size = self._size_or_none(window)
+            if size is None:
+                if window in self.windows(pid=pid, name="^%s$" % name):
+                    raise RuntimeError("the size of window %s cannot be read" % window)
+                continue  # it was unmapped while it was measured
+            if size[0] == width:
+                found.append(window)
+        return found
 
     def window_of_width(self, pid, width, name="Lindenmere v1.10", timeout=20):
         """Waits for a mapped window of the process with that title and client width (the
@@ -203,17 +249,81 @@ class Session:
                           lambda: next(iter(self.windows_of_width(pid, width, name)), None),
                           timeout)
 
-    def shown(self):
-        """Everything the program's windows show, read through the accessibility bus."""
-        if self.reader is None or self.reader.poll() is not None:
-            self.reader = subprocess.Popen(
-                ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "atspi_dump.py"),
-                 "Lindenmere", "--serve"], env=self.env, stdin=subprocess.PIPE,
-                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # -- the accessibility bus -------------------------------------------------------------
+    def _reader_died(self, what):
+        self.reader.wait(timeout=10)
+        said = ""
+        if self.reader_log and os.path.exists(self.reader_log):
+            with open(self.reader_log, errors="replace") as f:
+                said = f.read().strip()
+        raise ReaderFailed("the accessibility reader %s (exit status %s): %s" % (
+            what, self.reader.returncode, said or "it said nothing"))
+
+    def read_screen(self):
+        """One reading of the accessibility bus: {"applications", "windows", "unreadable",
+        "entries"} as atspi_dump.py describes. An empty "windows" is a true answer (no window
+        of the program is showing); a reader that dies, hangs or answers garbage fails."""
+        if self.reader is None:
+            self.reader_log = os.path.join(self.home, "atspi-reader.log")
+            with open(self.reader_log, "wb") as log:
+                self.reader = subprocess.Popen(
+                    ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "atspi_dump.py"),
+                     "Lindenmere", "--serve"], env=self.env, stdin=subprocess.PIPE,
+                    stdout=subprocess.PIPE, stderr=log)
             self.processes.append(self.reader)
-        self.reader.stdin.write("\n")
-        self.reader.stdin.flush()
-        return json.loads(self.reader.stdout.readline() or "[]")
+        elif self.reader.poll() is not None:
+            self._reader_died("had died before this reading")
+        try:
+            self.reader.stdin.write(b"\n")
+            self.reader.stdin.flush()
+        except BrokenPipeError:
+            self._reader_died("died")
+        deadline = time.monotonic() + READ_SECONDS
+        out = self.reader.stdout.fileno()
+        while b"\n" not in self.reader_buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([out], [], [], left)[0]:
+                self.reader.kill()
+                raise Timeout("the accessibility reader gave no reading within %d s"
+                              % READ_SECONDS)
+            chunk = os.read(out, 1 << 16)
+            if not chunk:
+                self._reader_died("died")
+            self.reader_buffer += chunk
+        line, _, self.reader_buffer = self.reader_buffer.partition(b"\n")
+        try:
+            reading = json.loads(line)
+            if not isinstance(reading, dict) or not all(
+                    isinstance(reading.get(key), kind) for key, kind in (
+                        ("applications", int), ("windows", list), ("unreadable", int),
+                        ("entries", list))):
+                raise ValueError("not a reading")
+        except ValueError:
+            raise ReaderFailed("the accessibility reader answered garbage: %r" % line[:200])
+        return reading
+
+    def shown_windows(self):
+        """The program's showing windows as the accessibility bus lists them, possibly none:
+        for a check that no window (or no such window) is showing."""
+        return self.read_screen()["windows"]
+
+    def shown(self, timeout=10):
+        """Everything the program's windows show, read through the accessibility bus: the first
+        whole reading (no object vanished while it was read) of at least one window. Fails if
+        there is none within `timeout` seconds, so a check that some text is not shown can
+        never pass on a reading of nothing."""
+        deadline = time.monotonic() + timeout
+        while True:
+            reading = self.read_screen()
+            if reading["windows"] and not reading["unreadable"]:
+                return reading["entries"]
+            if time.monotonic() > deadline:
+                raise Timeout(
+                    "the accessibility reader read no whole window of the program within %.0f s "
+                    "(applications: %d, windows: %d, objects that could not be read: %d)" % (
+                        timeout, reading["applications"], len(reading["windows"]),
+                        reading["unreadable"]))
+            time.sleep(0.1)
 
     def shown_texts(self):
         texts = []
@@ -251,6 +361,5 @@ class Session:
         os.makedirs(self.artefacts, exist_ok=True)
         path = os.path.join(self.artefacts, name + ".png")
         target = window if window else "root"
-        subprocess.run(["import", "-display", self.display, "-window", target, path],
-                       env=self.env, check=False, capture_output=True)
+        self.run(["import", "-display", self.display, "-window", target, path])
         return path

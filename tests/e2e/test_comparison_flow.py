@@ -120,7 +120,10 @@ class ComparisonFlow(unittest.TestCase):
             for text in ("ANNA's Characteristics", "The Oak Tree", "The Hazel Tree",
                          "You both are moderately compatible"):
                 s.wait_shown(text)
-            self.assertNotIn("ZED", s.shown_texts())
+            # One reading that shows the opened entries and not the name typed before.
+            shown = s.shown_texts()
+            self.assertIn("ANNA's Characteristics", shown)
+            self.assertNotIn("ZED", shown)
 
             # Closing the result window leads to the farewell dialog, on top of everything.
             s.close_window(display)

@@ -34,6 +34,9 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Lindenmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Lindenmere"));
+    // Names the menu entry the windows belong to; on Wayland it is the windows' application id,
+    // by which the desktop finds their icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.fernhollowsoftwares.Lindenmere"));
     // Only the farewell dialog ends the program; closing a window on the way must not.
     application.setQuitOnLastWindowClosed(false);
     look::InstallProgramLook(styleChosen);

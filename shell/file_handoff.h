@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,17 +32,19 @@ bool HandFileToRunningCopy(const QString& socketPath, const QString& path,
 
 // The running copy's end: listens at a socket only the same user can reach, and reports each
 // well-formed path handed to it. Anything else (no line end within the limit, a path that is not
-// absolute, a NUL byte) is dropped with the connection.
+// absolute, a NUL byte) is dropped with the connection. Plain Unix-domain sockets: Qt's network
+// module would bring the proxy and Kerberos libraries into every start for this one socket.
 class FileHandoffServer final : public QObject {
     Q_OBJECT
 
   public:
     explicit FileHandoffServer(QObject* parent = nullptr);
+    ~FileHandoffServer() override;
 
     // Replaces whatever a copy that was killed left at `socketPath`; call only while holding the
     // single-instance lock, which proves no live copy listens there.
     bool listen(const QString& socketPath);
-    QString socketPath() const { return server_.fullServerName(); }
+    QString socketPath() const { return path_; }
 
   signals:
     void fileHandedOver(const QString& path);
@@ -51,7 +52,8 @@ class FileHandoffServer final : public QObject {
   private:
     void accept();
 
-    QLocalServer server_;
+    int socket_ = -1;
+    QString path_;
 };
 
 }  // namespace lindenmere

@@ -187,15 +187,7 @@ class TestComparison : public QObject {
 
     // Every sign on each side once: the user's sign with the sign five places further on as
     // the partner's, the user born on the first day of the sign and the partner on the last.
-    void runFillsBothHalvesFromTheTable_data() {
-        QTest::addColumn<int>("yours");
-        QTest::addColumn<int>("partners");
-        for (std::size_t yours = 0; yours < kTypedSigns.size(); ++yours) {
-            const std::size_t partners = (yours + 5) % kTypedSigns.size();
-            QTest::addRow("%s with %s", kTypedSigns[yours].tag, kTypedSigns[partners].tag)
-                << int(yours) << int(partners);
-        }
-    }
+    void runFillsBothHalvesFromTheTable_data() { testing::AddEverySignOnEachSide(); }
     void runFillsBothHalvesFromTheTable() {
         QFETCH(int, yours);
         QFETCH(int, partners);

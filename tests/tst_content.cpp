@@ -11,8 +11,10 @@
 
 #include "content/content_resources.h"
 #include "core/sign_profile.h"
+#include "support/images.h"
 
 using namespace lindenmere;
+using lindenmere::testing::MeanDifference;
 
 namespace {
 
@@ -110,23 +112,6 @@ JpegFrame FrameOf(const QByteArray& bytes) {
         at += 2 + length;
     }
     return frame;
-}
-
-// The mean difference of two pictures of one size, per colour channel (0 to 255).
-double MeanDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int column = 0; column < x.width(); ++column) {
-            sum += qAbs(qRed(p[column]) - qRed(q[column])) +
-                   qAbs(qGreen(p[column]) - qGreen(q[column])) +
-                   qAbs(qBlue(p[column]) - qBlue(q[column]));
-        }
-    }
-    return sum / (3.0 * x.width() * x.height());
 }
 
 // The sizes the program icon ships in (content/icon/hicolor).

@@ -275,15 +275,7 @@ class TestFrmDisplay : public QObject {
 
     // Every sign in each panel once: the user's sign with the sign five places further on as
     // the partner's. The panels are read in the shown window and compared with the typed signs.
-    void runFillsEveryProfileField_data() {
-        QTest::addColumn<int>("yours");
-        QTest::addColumn<int>("partners");
-        for (std::size_t yours = 0; yours < kTypedSigns.size(); ++yours) {
-            const std::size_t partners = (yours + 5) % kTypedSigns.size();
-            QTest::addRow("%s with %s", kTypedSigns[yours].tag, kTypedSigns[partners].tag)
-                << int(yours) << int(partners);
-        }
-    }
+    void runFillsEveryProfileField_data() { testing::AddEverySignOnEachSide(); }
     void runFillsEveryProfileField() {
         QFETCH(int, yours);
         QFETCH(int, partners);

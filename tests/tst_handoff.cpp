@@ -302,6 +302,20 @@ class TestHandoff : public QObject {
         QCOMPARE(Exchange(path, "/tmp/pair.lnd\n"), QByteArray("lindenmere\nok\n"));
     }
 
+    void aCopyThatEndsLeavesNoSocket() {
+        const QString path = folder.filePath(QStringLiteral("ending.socket"));
+        {
+            FileHandoffServer server;
+            QVERIFY(server.listen(path));
+            QVERIFY(QFileInfo::exists(path));
+        }
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(QDir(folder.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral("lindenmere"))
+                    .isEmpty());  // nor the folder it was made in
+    }
+
     void handingOverNeedsAnAnswer() {
         // No copy listens: false at once.
         QElapsedTimer timer;

@@ -16,6 +16,7 @@
 #include "comparison/comparison_run.h"
 #include "content/content_resources.h"
 #include "support/entries.h"
+#include "support/images.h"
 #include "support/test_services.h"
 #include "windows/frmAbout.h"
 #include "windows/frmDisplay.h"
@@ -24,6 +25,7 @@
 #include "windows/program.h"
 
 using namespace lindenmere;
+using lindenmere::testing::MeanDifference;
 using lindenmere::testing::Person;
 
 namespace {
@@ -54,25 +56,6 @@ const int kShippedIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr double kSameDrawing = 2.0;
 
 // The mean difference of two pictures of one size, per colour channel (0 to 255); the largest
-// possible difference for pictures of different sizes.
-double MeanDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.isNull()) {
-        return 255;
-    }
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int column = 0; column < x.width(); ++column) {
-            sum += qAbs(qRed(p[column]) - qRed(q[column])) +
-                   qAbs(qGreen(p[column]) - qGreen(q[column])) +
-                   qAbs(qBlue(p[column]) - qBlue(q[column]));
-        }
-    }
-    return sum / (3.0 * x.width() * x.height());
-}
 
 // The device pixels of a pixmap, whatever ratio it is marked with.
 QImage PixelsOf(const QPixmap& pixmap) {

@@ -54,9 +54,9 @@ std::jthread PreloadFontConfiguration();
 
 // Maps the design families to the installed one and makes it the application's font (8.25 pt,
 // the windows' default), and draws the controls in the classic Windows style unless the user
-// chose a style with QT_STYLE_OVERRIDE or with -style on the command line (`styleChosen`). The windows are fixed-size
-// forms laid out for that style's metrics, and it draws them at a fraction of the cost of the
-// shaded default style. Call once, after the application object exists.
+// chose a style with QT_STYLE_OVERRIDE or with -style on the command line (`styleChosen`). The
+// windows are fixed-size forms laid out for that style's metrics, and it draws them at a fraction
+// of the cost of the shaded default style. Call once, after the application object exists.
 void InstallProgramLook(bool styleChosen = false);
 
 // Whether the command line names a style (-style NAME or -style=NAME). Read before the

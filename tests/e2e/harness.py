@@ -42,6 +42,31 @@ def wait_until(what, predicate, timeout=20.0, interval=0.05):
         time.sleep(interval)
 
 
+def start_xvfb(processes, screen):
+    """Starts a private Xvfb screen (`screen` as WxHxDEPTH), adds it to `processes` for the
+    tear-down, and returns its display name; fails if it gives no display number in time."""
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp"],
+        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    processes.append(xvfb)
+    number = b""
+    deadline = time.monotonic() + COMMAND_SECONDS
+    try:
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+                raise Timeout("Xvfb gave no display number within %d s" % COMMAND_SECONDS)
+            chunk = os.read(read_fd, 64)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start (exit status %s)" % xvfb.poll())
+            number += chunk
+    finally:
+        os.close(read_fd)
+    return ":" + number.decode().strip()
+
+
 class Session:
     def __init__(self, binary, artefacts=None, accessibility=False):
         self.binary = binary
@@ -61,26 +86,7 @@ class Session:
         shm = "/dev/shm" if os.path.isdir("/dev/shm") else None
         self.runtime = tempfile.mkdtemp(prefix="lindenmere-runtime-", dir=shm)
         os.makedirs(self.config)
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        self.processes.append(xvfb)
-        number = b""
-        deadline = time.monotonic() + COMMAND_SECONDS
-        try:
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_fd], [], [], left)[0]:
-                    raise Timeout("Xvfb gave no display number within %d s" % COMMAND_SECONDS)
-                chunk = os.read(read_fd, 64)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start (exit status %s)" % xvfb.poll())
-                number += chunk
-        finally:
-            os.close(read_fd)
-        self.display = ":" + number.decode().strip()
+        self.display = start_xvfb(self.processes, "1280x1024x24")
         self.env = dict(os.environ)
         for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
             self.env.pop(key, None)

@@ -33,7 +33,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import ReaderFailed, Timeout, wait_until  # noqa: E402
+from harness import ReaderFailed, Timeout, start_xvfb, wait_until  # noqa: E402
 
 # How long one helper command may take, and one request to the driver.
 COMMAND_SECONDS = 20
@@ -126,27 +126,7 @@ class WaylandSession:
             self.env["NO_AT_BRIDGE"] = "1"
 
     def _start_xvfb(self):
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        self.processes.append(xvfb)
-        number = b""
-        deadline = time.monotonic() + COMMAND_SECONDS
-        try:
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_fd], [], [], left)[0]:
-                    raise Timeout("Xvfb gave no display number within %d s" % COMMAND_SECONDS)
-                chunk = os.read(read_fd, 64)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start (exit status %s)" % xvfb.poll())
-                number += chunk
-        finally:
-            os.close(read_fd)
-        return ":" + number.decode().strip()
+        return start_xvfb(self.processes, "%dx%dx24" % SCREEN)
 
     def _weston_ready(self):
         if self.weston.poll() is not None:

@@ -6,6 +6,7 @@
 // ("The Howthron Tree", "Chieftian", "April/ May") are kept exactly as written.
 
 #include <QString>
+#include <QTest>
 #include <array>
 #include <cstddef>
 
@@ -237,6 +238,18 @@ inline const TypedSign& Typed(TreeSign sign) {
         }
     }
     qFatal("no typed row for sign %d", int(sign));
+}
+
+// Data rows "yours" and "partners" (indexes into kTypedSigns) that put every sign on each side
+// once: the user's sign with the sign five places further on as the partner's.
+inline void AddEverySignOnEachSide() {
+    QTest::addColumn<int>("yours");
+    QTest::addColumn<int>("partners");
+    for (std::size_t yours = 0; yours < kTypedSigns.size(); ++yours) {
+        const std::size_t partners = (yours + 5) % kTypedSigns.size();
+        QTest::addRow("%s with %s", kTypedSigns[yours].tag, kTypedSigns[partners].tag)
+            << int(yours) << int(partners);
+    }
 }
 
 }  // namespace lindenmere::testing

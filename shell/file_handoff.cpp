@@ -9,13 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "shell/single_instance.h"
 
 namespace lindenmere {
 
@@ -39,11 +40,9 @@ std::optional<QString> FileFromArguments(const QStringList& arguments,
 }
 
 QString HandoffSocketPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::tempPath();
-    }
-    return QDir(folder).filePath(QStringLiteral("lindenmere.socket"));
+    return QFileInfo(SingleInstanceGuard::DefaultLockPath())
+        .dir()
+        .filePath(QStringLiteral("lindenmere.socket"));
 }
 
 namespace {

@@ -406,17 +406,27 @@ class TestFrmFarewell : public QObject {
         QVERIFY(f.t.prompts.messages.isEmpty());
     }
 
-    // The dialog has no cancel button; Esc, pressed while someone fills in the form, must not end
-    // the program and lose what was typed.
-    void escapeKeepsTheDialogAndTheForm_data() {
+    // The dialog has no cancel button and no default button: Esc, and Enter anywhere but on a
+    // command button, do nothing, and what was typed into the form stays.
+    void keysThatKeepTheDialog_data() {
         QTest::addColumn<QString>("box");
-        QTest::newRow("on Exit") << "cmdClose";
-        QTest::newRow("typing a name") << "txtName";
-        QTest::newRow("typing an address") << "txtFriendEmail";
-        QTest::newRow("on the visit box") << "Check1";
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        for (const char* box : {"txtName", "txtFriendEmail", "Check1"}) {
+            QTest::addRow("Enter in %s", box)
+                << QString::fromLatin1(box) << int(Qt::Key_Return) << int(Qt::NoModifier);
+            QTest::addRow("keypad Enter in %s", box)
+                << QString::fromLatin1(box) << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        }
+        for (const char* box : {"cmdClose", "txtName", "txtFriendEmail", "Check1"}) {
+            QTest::addRow("Esc in %s", box)
+                << QString::fromLatin1(box) << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        }
     }
-    void escapeKeepsTheDialogAndTheForm() {
+    void keysThatKeepTheDialog() {
         QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         FarewellFixture f;
         QVERIFY(f.showActive());
         QWidget* widget = f.child(box);
@@ -426,7 +436,7 @@ class TestFrmFarewell : public QObject {
         if (line != nullptr) {
             QTest::keyClicks(line, QStringLiteral("ann@ex"));
         }
-        QTest::keyClick(widget, Qt::Key_Escape);
+        QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(!f.program.isQuitting());
         QCOMPARE(f.t.endRequests, 0);
         QVERIFY(f.dialog->isVisible());
@@ -434,26 +444,6 @@ class TestFrmFarewell : public QObject {
         if (line != nullptr) {
             QCOMPARE(line->text(), QStringLiteral("ann@ex"));
         }
-        QVERIFY(f.t.prompts.messages.isEmpty());
-    }
-
-    void enterInATextBoxDoesNothing_data() {
-        QTest::addColumn<QString>("box");
-        QTest::newRow("txtName") << "txtName";
-        QTest::newRow("txtFriendEmail") << "txtFriendEmail";
-        QTest::newRow("Check1") << "Check1";
-    }
-    void enterInATextBoxDoesNothing() {
-        QFETCH(QString, box);
-        FarewellFixture f;
-        QVERIFY(f.showActive());
-        QWidget* widget = f.child(box);
-        widget->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), widget);
-        QTest::keyClick(widget, Qt::Key_Return);
-        QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
-        QVERIFY(!f.program.isQuitting());
-        QVERIFY(f.dialog->isVisible());
         QVERIFY(f.t.prompts.messages.isEmpty());
         QVERIFY(f.t.web.opened.isEmpty());
     }

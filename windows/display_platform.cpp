@@ -37,10 +37,14 @@ std::atomic<bool> platformStarted{false};
 std::mutex heldLock;
 std::vector<HeldMessage> held;
 
-[[noreturn]] void EndWithLine(const QString& line) {
+void SayLine(const QString& line) {
     const QByteArray bytes = line.toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+[[noreturn]] void EndWithLine(const QString& line) {
+    SayLine(line);
     // At once: the display is gone or was never there, so nothing that would run on the way
     // out (closing windows, destructors talking to the display server) can do any good.
     _exit(1);
@@ -226,11 +230,8 @@ bool PrepareDisplayPlatform(int argc, char** argv) {
     const bool waylandAnswers = WaylandCompositorAnswers();
     const bool xGiven = !qEnvironmentVariableIsEmpty("DISPLAY");
     if (!waylandAnswers && !xGiven) {
-        const QString line =
-            QStringLiteral("%1: no display to show the windows on: %2, and %3")
-                .arg(QLatin1String(kSelf), NoCompositorReason(), NoXServerReason());
-        const QByteArray bytes = line.toLocal8Bit() + '\n';
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+        SayLine(QStringLiteral("%1: no display to show the windows on: %2, and %3")
+                    .arg(QLatin1String(kSelf), NoCompositorReason(), NoXServerReason()));
         return false;
     }
     const QByteArray session = qgetenv("XDG_SESSION_TYPE");

@@ -341,61 +341,52 @@ void frmDisplay::renderPerson(const PersonResult& person, Side side) {
 }
 
 void frmDisplay::showPicture(QLabel* box, int number) {
-    if (!isVisible()) {
-        // Pictures are decoded when the window is shown, not while it is prepared unseen.
-        pendingPictures_.insert(box, number);
-        return;
-    }
-    const QPixmap& picture = pictureForScreen(number);
-    if (picture.isNull()) {
+    if (number < 1 || number > static_cast<int>(kSignCount)) {
         return;  // a picture that cannot be had leaves the earlier one in place
     }
-    shownPictures_.insert(box, number);
-    if (box->pixmap().cacheKey() == picture.cacheKey()) {
-        return;  // already showing this very drawing
+    pictureNumbers_.insert(box, number);
+    // Pictures are decoded when the window is shown, not while it is prepared unseen.
+    if (isVisible()) {
+        drawPicture(box, number);
+    }
+}
+
+void frmDisplay::drawPicture(QLabel* box, int number) {
+    // The list size enlarged to a high-density screen blurs the lettering and the fine lines of
+    // a picture; each one was also drawn at twice the size for such screens. A ratio between one
+    // and two gets that drawing too: scaled down it stays sharper than the small one scaled up.
+    const QPixmap& picture =
+        devicePixelRatio() > 1.0 ? Decoded(doublePictures_, number, 2) : IMGList(number);
+    if (picture.isNull() || box->pixmap().cacheKey() == picture.cacheKey()) {
+        return;  // nothing to draw, or already this very drawing
     }
     box->setPixmap(picture);
     const int border = 2 * box->frameWidth();
     box->resize(picture.deviceIndependentSize().toSize() + QSize(border, border));
 }
 
+// Each box shows its picture as drawn for the window's screen; called when the window is shown
+// and when it moves to a screen of another density.
+void frmDisplay::drawPictures() {
+    for (auto it = pictureNumbers_.cbegin(); it != pictureNumbers_.cend(); ++it) {
+        drawPicture(it.key(), it.value());
+    }
+}
+
 const QPixmap& frmDisplay::IMGList(int number) {
-    if (number < 1 || number > static_cast<int>(pictures_.size())) {
-        return noPicture_;
-    }
-    QPixmap& picture = pictures_[static_cast<std::size_t>(number - 1)];
-    if (picture.isNull()) {
-        picture = QPixmap::fromImage(content::ReadSignPicture(number));
-    }
-    return picture;
+    return Decoded(pictures_, number, 1);
 }
 
-// The list size enlarged to a high-density screen blurs the lettering and the fine lines of a
-// picture; each one was also drawn at twice the size for such screens. A ratio between one and
-// two gets that drawing too: scaled down it stays sharper than the small one scaled up.
-const QPixmap& frmDisplay::pictureForScreen(int number) {
-    if (!(devicePixelRatio() > 1.0)) {
-        return IMGList(number);
-    }
-    if (number < 1 || number > static_cast<int>(doublePictures_.size())) {
+const QPixmap& frmDisplay::Decoded(std::array<QPixmap, kSignCount>& drawings, int number,
+                                   int scale) {
+    if (number < 1 || number > static_cast<int>(drawings.size())) {
         return noPicture_;
     }
-    QPixmap& picture = doublePictures_[static_cast<std::size_t>(number - 1)];
+    QPixmap& picture = drawings[static_cast<std::size_t>(number - 1)];
     if (picture.isNull()) {
-        picture = QPixmap::fromImage(content::ReadSignPicture(number, 2));
+        picture = QPixmap::fromImage(content::ReadSignPicture(number, scale));
     }
     return picture;
-}
-
-// After a move to a screen of another density, the pictures on show are chosen again; a box
-// still waiting for the window to be shown gets its picture then.
-void frmDisplay::showPicturesForScreen() {
-    const QHash<QLabel*, int> shown = shownPictures_;
-    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
-        if (!pendingPictures_.contains(it.key())) {
-            showPicture(it.key(), it.value());
-        }
-    }
 }
 
 void frmDisplay::setFittedText(QLabel* label, const QString& text) {
@@ -435,13 +426,9 @@ void frmDisplay::cmdPrint_Click() {
 }
 
 void frmDisplay::showEvent(QShowEvent* event) {
-    const QHash<QLabel*, int> pending = std::exchange(pendingPictures_, {});
-    for (auto it = pending.begin(); it != pending.end(); ++it) {
-        showPicture(it.key(), it.value());
-    }
-    showPicturesForScreen();  // the window may come back on a screen of another density
+    drawPictures();
     if (QWindow* window = windowHandle()) {
-        connect(window, &QWindow::screenChanged, this, &frmDisplay::showPicturesForScreen,
+        connect(window, &QWindow::screenChanged, this, &frmDisplay::drawPictures,
                 Qt::UniqueConnection);
     }
     if (!centred_) {

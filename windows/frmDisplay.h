@@ -52,11 +52,14 @@ class frmDisplay : public QMainWindow {
     // Shows every field of `result` and nothing more.
     void fill(const ComparisonResult& result);
     void renderPerson(const PersonResult& person, Side side);
+    // Gives a picture box the picture with that number, drawn once the window is shown.
     void showPicture(QLabel* box, int number);
-    // The picture as drawn for this window's screen: on a screen with more than one device pixel
+    // Draws it as drawn for this window's screen: on a screen with more than one device pixel
     // to the pixel, the drawing at twice the size, which takes the same room on screen.
-    const QPixmap& pictureForScreen(int number);
-    void showPicturesForScreen();
+    void drawPicture(QLabel* box, int number);
+    void drawPictures();
+    // The picture with that number from `drawings`, decoded at `scale` the first time.
+    const QPixmap& Decoded(std::array<QPixmap, kSignCount>& drawings, int number, int scale);
     // Gives a label that sizes itself to its text the new text and its new size.
     void setFittedText(QLabel* label, const QString& text);
     void fitToText(QLabel* label);
@@ -66,8 +69,7 @@ class frmDisplay : public QMainWindow {
     std::unique_ptr<Ui::frmDisplay> ui_;
     std::array<QPixmap, kSignCount> pictures_;
     std::array<QPixmap, kSignCount> doublePictures_;  // for high-density screens
-    QHash<QLabel*, int> shownPictures_;               // drawn again for a screen of another density
-    QHash<QLabel*, int> pendingPictures_;             // shown once the window is
+    QHash<QLabel*, int> pictureNumbers_;              // what each picture box shows
     QPixmap noPicture_;
     // Twice the designed horizontal centre of each label that keeps its centre as it resizes.
     QHash<const QLabel*, int> designedCentres_;

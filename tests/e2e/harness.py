@@ -67,6 +67,37 @@ def start_xvfb(processes, screen):
     return ":" + number.decode().strip()
 
 
+def tear_down(programs, helper, processes, bus_pid, folders):
+    """Ends a session: kills the program's processes, closes the pipes of the helper that read
+    them (one that died leaves a broken pipe behind), ends the session's own processes, last
+    started first, and its session bus, and removes its folders."""
+    for program in programs:
+        if program.poll() is None:
+            program.kill()
+            program.wait(timeout=10)
+    if helper is not None:
+        for pipe in (helper.stdin, helper.stdout):
+            try:
+                pipe.close()
+            except OSError:
+                pass
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(timeout=5)
+    if bus_pid:
+        try:
+            os.kill(bus_pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    for folder in folders:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 class Session:
     def __init__(self, binary, artefacts=None, accessibility=False):
         self.binary = binary
@@ -119,30 +150,8 @@ class Session:
         return "window id" in props.stdout
 
     def __exit__(self, *exc):
-        for program in self.programs:
-            if program.poll() is None:
-                program.kill()
-                program.wait(timeout=10)
-        if self.reader is not None:
-            for pipe in (self.reader.stdin, self.reader.stdout):
-                try:
-                    pipe.close()
-                except OSError:
-                    pass  # a reader that died leaves a broken pipe behind
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-        if self.bus_pid:
-            try:
-                os.kill(self.bus_pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        shutil.rmtree(self.home, ignore_errors=True)
-        shutil.rmtree(self.runtime, ignore_errors=True)
+        tear_down(self.programs, self.reader, self.processes, self.bus_pid,
+                  (self.home, self.runtime))
         return False
 
     # -- the program ------------------------------------------------------------------------

@@ -33,7 +33,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import ReaderFailed, Timeout, start_xvfb, wait_until  # noqa: E402
+from harness import ReaderFailed, Timeout, start_xvfb, tear_down, wait_until  # noqa: E402
 
 # How long one helper command may take, and one request to the driver.
 COMMAND_SECONDS = 20
@@ -142,31 +142,8 @@ class WaylandSession:
             return ""
 
     def __exit__(self, *exc):
-        for child in self.programs + self.fired:
-            if child.poll() is None:
-                child.kill()
-                child.wait(timeout=10)
-        if self.driver is not None:
-            for pipe in (self.driver.stdin, self.driver.stdout):
-                try:
-                    pipe.close()
-                except OSError:
-                    pass
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(timeout=5)
-        if self.bus_pid:
-            try:
-                os.kill(self.bus_pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        shutil.rmtree(self.home, ignore_errors=True)
-        shutil.rmtree(self.runtime, ignore_errors=True)
+        tear_down(self.programs + self.fired, self.driver, self.processes, self.bus_pid,
+                  (self.home, self.runtime))
         return False
 
     def stop_compositor(self, sig=signal.SIGKILL):

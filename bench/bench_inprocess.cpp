@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/program.h"
 #include "bench/paint_probe.h"
 #include "core/sign_lookup.h"
 #include "report/report_document.h"
@@ -29,7 +30,6 @@
 #include "windows/frmDisplay.h"
 #include "windows/frmMain.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 using namespace lindenmere;
 using Steady = std::chrono::steady_clock;
@@ -100,7 +100,7 @@ int main(int argc, char* argv[]) {
     QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     Services services{prompts, web, clock, random, settings, [] {}};
     Program program(services);
-    program.Start();
+    program.start();
     frmMain& main = program.mainWindow();
     bench::WaitPainted(main, [] {});
     // The result window is prepared in the idle time after the main window is on screen; no

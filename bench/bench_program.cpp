@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/program.h"
+#include "app/run_program.h"
 #include "bench/paint_probe.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmMain.h"
 #include "windows/frmSave.h"
-#include "windows/program.h"
-#include "windows/run_program.h"
 
 using namespace lindenmere;
 
@@ -34,7 +34,8 @@ void RunVisit(Program& program) {
     });
     Step("comparison");
     {
-        frmSave report(program, &program.displayWindow());
+        frmSave report(program.services(), program.state().result, program.state().current,
+                       &program.displayWindow());
         bench::WaitPainted(report, [&report] { report.show(); });
         report.close();
     }

@@ -1,32 +1,29 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <string_view>
 
 #include "core/sign_lookup.h"
+#include "core/sign_profile.h"
 #include "core/tree_sign.h"
 
 namespace lindenmere {
 
 enum class Side { You, Partner };
 
-// A sign profile as the result window shows it: texts that start out as the window's own
-// placeholders and are replaced by a sign's profile when a run finds the sign.
+// A sign profile as the result window shows it: one text for each row of kProfileFields, at
+// first that row's placeholder, replaced by a sign's profile when a run finds the sign.
 struct ProfileTexts {
-    QString rulingPlanet;
-    QString rulingDeity;
-    QString rulingAnimal;
-    QString oghamTerm;
-    QString luckyColor;
-    QString luckyMonth;
-    QString luckyLetter;
-    QString luckyGemStone;
-    QString luckyFlower;
-    QString signClass;
-    QString polarity;
-    QString famousPeople;
-    QString characteristics;
+    std::array<QString, kProfileFieldCount> texts;
+
+    ProfileTexts();
+
+    QString& operator[](std::string_view SignProfile::*member) { return texts[FieldIndex(member)]; }
+    const QString& operator[](std::string_view SignProfile::*member) const {
+        return texts[FieldIndex(member)];
+    }
 
     friend bool operator==(const ProfileTexts&, const ProfileTexts&) = default;
 };
@@ -59,8 +56,8 @@ struct ComparisonResult {
     friend bool operator==(const ComparisonResult&, const ComparisonResult&) = default;
 };
 
-// One of the built-in texts (plain ASCII) as shown text.
-QString Text(std::string_view view);
+// One of the built-in texts (plain ASCII) as a QString.
+QString ToQString(std::string_view text);
 
 // What the verdict label shows: the level's text, or its placeholder before any verdict.
 QString VerdictText(const ComparisonResult& result);

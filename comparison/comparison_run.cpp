@@ -39,7 +39,7 @@ void PlaceSign(const PersonEntries& entries, Side side, ComparisonResult& result
         return;
     }
     PersonResult& person = PersonOf(result, side);
-    person.signName = Text(DisplayName(*sign));
+    person.signName = ToQString(DisplayName(*sign));
     person.picture = PictureNumber(*sign);
     FillSignProfile(*sign, side, result);
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "content/characteristics_text.h"
+#include "core/characteristics_text.h"
 #include "core/tree_sign.h"
 
 namespace lindenmere {
@@ -25,6 +25,57 @@ struct SignProfile {
     std::string_view famousPeople;
     std::string_view characteristics;
 };
+
+// One field of a profile as the program shows and prints it.
+struct ProfileField {
+    std::string_view SignProfile::*member;
+    std::string_view reportCaption;     // printed before the value in the report
+    std::string_view yourValueControl;  // object name of the result window's control showing it
+    std::string_view partnersValueControl;
+    std::string_view placeholder;  // what the result window shows before any sign is found
+};
+
+// Every field once, in the order the result window lists them and the report prints them.
+// Captions and control names are written as they stand ("The Ruling Animal: " ends in a blank,
+// "lblRullingPlanet" has its double l).
+inline constexpr std::array<ProfileField, 13> kProfileFields = {{
+    {&SignProfile::rulingPlanet, "The Ruling Planet:", "lblRullingPlanet",
+     "lblPartnerRullingPlanet", "Planet"},
+    {&SignProfile::rulingDeity, "The Ruling Deity:", "lblRullingDeity", "lblPartnerRullingDeity",
+     "The sea god and the god of disguise - Manannan Mac Lir"},
+    {&SignProfile::rulingAnimal, "The Ruling Animal: ", "lblRullingAnimal",
+     "lblPartnerRullingAnimal",
+     "The White Stag which symbolizes ambition and ideals. The White Stag which symbolizes "
+     "ambition and ideals"},
+    {&SignProfile::oghamTerm, "Ogham Term:", "lblOghamTerm", "lblPartnerOghamTerm", "Ogham Tetm"},
+    {&SignProfile::luckyColor, "Lucky Color :", "lblLuckyColor", "lblPartnerLuckyColor", "Color"},
+    {&SignProfile::luckyMonth, "Lucky Month :", "lblLuckyMonth", "lblPartnerLuckyMonth",
+     "The month of Samhain"},
+    {&SignProfile::luckyLetter, "Lucky Letter :", "lblLuckyLetter", "lblPartnerLuckyLetter",
+     "Letter"},
+    {&SignProfile::luckyGemStone, "Lucky Gemstone :", "lblLuckyGemStone", "lblPartnerLuckyGemStone",
+     "Gemstone"},
+    {&SignProfile::luckyFlower, "Lucky Flower :", "lblLuckyFlower", "lblPartnerLuckyFlower",
+     "Flower"},
+    {&SignProfile::signClass, "Class :", "lblClass", "lblPartnerClass", "class"},
+    {&SignProfile::polarity, "Polarity :", "lblPolarity", "lblPartnerPolarity", "Polarity"},
+    {&SignProfile::famousPeople, "Some Famous People born under this Sign :", "lblFamousPersonBorn",
+     "lblPartnerFamousPersonBorn",
+     "John F. Kennedy, Sir Arthur Conan Doyle, Florence Nightingale."},
+    {&SignProfile::characteristics, "Characteristics :-", "txtCharacterstic",
+     "txtPartnerCharacterstic", ""},
+}};
+
+inline constexpr std::size_t kProfileFieldCount = kProfileFields.size();
+
+// The field's place in kProfileFields.
+constexpr std::size_t FieldIndex(std::string_view SignProfile::*member) {
+    std::size_t index = 0;
+    while (index < kProfileFieldCount && kProfileFields[index].member != member) {
+        ++index;
+    }
+    return index;
+}
 
 namespace detail {
 
@@ -57,19 +108,19 @@ constexpr auto Join() {
     return text;
 }
 
-inline constexpr auto kBirchText = Join<content::kBirchCharacteristics>();
-inline constexpr auto kRowanText = Join<content::kRowanCharacteristics>();
-inline constexpr auto kAshText = Join<content::kAshCharacteristics>();
-inline constexpr auto kAlderText = Join<content::kAlderCharacteristics>();
-inline constexpr auto kWillowText = Join<content::kWillowCharacteristics>();
-inline constexpr auto kHawthornText = Join<content::kHawthornCharacteristics>();
-inline constexpr auto kOakText = Join<content::kOakCharacteristics>();
-inline constexpr auto kHollyText = Join<content::kHollyCharacteristics>();
-inline constexpr auto kHazelText = Join<content::kHazelCharacteristics>();
-inline constexpr auto kVineText = Join<content::kVineCharacteristics>();
-inline constexpr auto kIvyText = Join<content::kIvyCharacteristics>();
-inline constexpr auto kReedText = Join<content::kReedCharacteristics>();
-inline constexpr auto kElderText = Join<content::kElderCharacteristics>();
+inline constexpr auto kBirchText = Join<characteristics::kBirchCharacteristics>();
+inline constexpr auto kRowanText = Join<characteristics::kRowanCharacteristics>();
+inline constexpr auto kAshText = Join<characteristics::kAshCharacteristics>();
+inline constexpr auto kAlderText = Join<characteristics::kAlderCharacteristics>();
+inline constexpr auto kWillowText = Join<characteristics::kWillowCharacteristics>();
+inline constexpr auto kHawthornText = Join<characteristics::kHawthornCharacteristics>();
+inline constexpr auto kOakText = Join<characteristics::kOakCharacteristics>();
+inline constexpr auto kHollyText = Join<characteristics::kHollyCharacteristics>();
+inline constexpr auto kHazelText = Join<characteristics::kHazelCharacteristics>();
+inline constexpr auto kVineText = Join<characteristics::kVineCharacteristics>();
+inline constexpr auto kIvyText = Join<characteristics::kIvyCharacteristics>();
+inline constexpr auto kReedText = Join<characteristics::kReedCharacteristics>();
+inline constexpr auto kElderText = Join<characteristics::kElderCharacteristics>();
 
 }  // namespace detail
 
@@ -141,31 +192,31 @@ constexpr CharacteristicsPieces PiecesOf(TreeSign sign) {
     auto of = [](const auto& pieces) { return CharacteristicsPieces{pieces, std::size(pieces)}; };
     switch (sign) {
         case TreeSign::Birch:
-            return of(content::kBirchCharacteristics);
+            return of(characteristics::kBirchCharacteristics);
         case TreeSign::Rowan:
-            return of(content::kRowanCharacteristics);
+            return of(characteristics::kRowanCharacteristics);
         case TreeSign::Ash:
-            return of(content::kAshCharacteristics);
+            return of(characteristics::kAshCharacteristics);
         case TreeSign::Alder:
-            return of(content::kAlderCharacteristics);
+            return of(characteristics::kAlderCharacteristics);
         case TreeSign::Willow:
-            return of(content::kWillowCharacteristics);
+            return of(characteristics::kWillowCharacteristics);
         case TreeSign::Hawthorn:
-            return of(content::kHawthornCharacteristics);
+            return of(characteristics::kHawthornCharacteristics);
         case TreeSign::Oak:
-            return of(content::kOakCharacteristics);
+            return of(characteristics::kOakCharacteristics);
         case TreeSign::Holly:
-            return of(content::kHollyCharacteristics);
+            return of(characteristics::kHollyCharacteristics);
         case TreeSign::Hazel:
-            return of(content::kHazelCharacteristics);
+            return of(characteristics::kHazelCharacteristics);
         case TreeSign::Vine:
-            return of(content::kVineCharacteristics);
+            return of(characteristics::kVineCharacteristics);
         case TreeSign::Ivy:
-            return of(content::kIvyCharacteristics);
+            return of(characteristics::kIvyCharacteristics);
         case TreeSign::Reed:
-            return of(content::kReedCharacteristics);
+            return of(characteristics::kReedCharacteristics);
         case TreeSign::Elder:
-            return of(content::kElderCharacteristics);
+            return of(characteristics::kElderCharacteristics);
     }
     return {nullptr, 0};
 }

@@ -102,22 +102,33 @@ constexpr bool IsPlainLine(std::string_view text) {
 
 constexpr bool ProfilesAreWithinBounds() {
     for (const SignProfile& p : kSignProfiles) {
-        for (std::string_view attribute :
-             {p.rulingPlanet, p.rulingDeity, p.rulingAnimal, p.oghamTerm, p.luckyColor,
-              p.luckyMonth, p.luckyLetter, p.luckyGemStone, p.luckyFlower, p.signClass, p.polarity,
-              p.famousPeople}) {
-            if (attribute.empty() || attribute.size() > 61 || !IsPlainLine(attribute)) {
+        for (const ProfileField& field : kProfileFields) {
+            const std::string_view text = p.*field.member;
+            const bool characteristics = field.member == &SignProfile::characteristics;
+            const std::size_t shortest = characteristics ? 866 : 1;
+            const std::size_t longest = characteristics ? 1300 : 61;
+            if (text.size() < shortest || text.size() > longest || !IsPlainLine(text)) {
                 return false;
             }
-        }
-        if (p.characteristics.size() < 866 || p.characteristics.size() > 1300 ||
-            !IsPlainLine(p.characteristics)) {
-            return false;
         }
     }
     return true;
 }
 static_assert(ProfilesAreWithinBounds());
+
+// The field table names every member of a profile exactly once, so that nothing the catalogue
+// holds is left unshown or unprinted.
+constexpr bool FieldTableCoversTheProfile() {
+    for (std::size_t i = 0; i < kProfileFieldCount; ++i) {
+        if (FieldIndex(kProfileFields[i].member) != i) {
+            return false;  // listed twice
+        }
+    }
+    return true;
+}
+static_assert(FieldTableCoversTheProfile());
+static_assert(sizeof(SignProfile) == kProfileFieldCount * sizeof(std::string_view),
+              "every member of SignProfile needs its row in kProfileFields");
 
 constexpr bool PicturesAreAPermutation() {
     std::array<bool, kSignCount + 1> seen{};

@@ -25,8 +25,7 @@ struct ReportRun {
     friend bool operator==(const ReportRun&, const ReportRun&) = default;
 };
 
-// The family and size of all report text.
-inline const QString kReportFontFamily = QStringLiteral("DejaVu Sans");
+// The size of all report text, which is drawn in the program's font.
 inline constexpr qreal kReportPointSize = 9.75;
 
 // The report for what the result window shows, in the order it is written: the publisher line,

@@ -11,33 +11,14 @@
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "shell/single_instance.h"
+#include "shell/unix_socket_address.h"
 
 namespace lindenmere {
-
-std::optional<QString> FileFromArguments(const QStringList& arguments,
-                                         const QString& workingFolder) {
-    if (arguments.isEmpty()) {
-        return std::nullopt;
-    }
-    // Several files: the first is opened, as a window holds one comparison at a time.
-    QString file = arguments.constFirst();
-    if (file.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
-        const QUrl url(file);
-        if (url.isLocalFile()) {
-            file = url.toLocalFile();
-        }
-    }
-    if (file.isEmpty()) {
-        return std::nullopt;
-    }
-    return QDir::cleanPath(QDir(workingFolder).absoluteFilePath(file));
-}
 
 QString HandoffSocketPath() {
     return QFileInfo(SingleInstanceGuard::DefaultLockPath())
@@ -71,16 +52,9 @@ int NewSocket() {
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
-// The address of `path`, or nothing when the path is too long for a socket address.
+// The address of the socket file at `path`.
 std::optional<sockaddr_un> AddressOf(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    if (name.isEmpty() || static_cast<std::size_t>(name.size()) >= sizeof(address.sun_path)) {
-        return std::nullopt;
-    }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-    return address;
+    return UnixSocketAddress(QFile::encodeName(path));
 }
 
 // Waits until `fd` is ready for `events`; false once `deadline` has passed.

@@ -8,12 +8,6 @@
 
 namespace lindenmere {
 
-// The saved comparison named on the command line: the first argument, a path or a file:// URI
-// as file managers pass it, made absolute against `workingFolder`, so that another process can
-// open it. Nothing when no argument is given. Qt's own options are taken out before this.
-std::optional<QString> FileFromArguments(const QStringList& arguments,
-                                         const QString& workingFolder);
-
 // Where the running copy listens for files handed to it by later starts: beside the
 // single-instance lock, in the user's runtime folder.
 QString HandoffSocketPath();

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "app/program.h"
 #include "support/test_services.h"
 #include "windows/frmAbout.h"
 #include "windows/frmDisplay.h"
@@ -15,7 +16,6 @@
 #include "windows/frmMain.h"
 #include "windows/frmSave.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 using namespace lindenmere;
 
@@ -51,9 +51,9 @@ class TestAccessibility : public QObject {
     void everyInputSaysWhatItIsFor() {
         testing::TestServices t;
         Program program(t.services);
-        frmSave report(program);
-        frmAbout about(program);
-        frmFarewell farewell(program);
+        frmSave report(t.services, program.state().result, program.state().current);
+        frmAbout about(t.services);
+        frmFarewell farewell(t.services);
         for (QWidget* window : std::initializer_list<QWidget*>{
                  &program.mainWindow(), &program.displayWindow(), &report, &about, &farewell}) {
             QVERIFY2(Unnamed(*window).isEmpty(),

@@ -13,6 +13,7 @@ using namespace lindenmere;
 using lindenmere::testing::kTypedFieldCount;
 using lindenmere::testing::kTypedFields;
 using lindenmere::testing::kTypedSigns;
+using lindenmere::testing::Latin1;
 using lindenmere::testing::Person;
 using lindenmere::testing::TypedSign;
 
@@ -22,34 +23,6 @@ namespace {
 
 BirthEntries Entries(const PersonEntries& you, const PersonEntries& partner) {
     return {you, partner};
-}
-
-QString Q(std::string_view text) {
-    return QString::fromLatin1(text.data(), text.size());
-}
-
-// The result's text for a field named in the typed table.
-QString ProfileTexts::*TextNamed(const char* name) {
-    static const std::pair<const char*, QString ProfileTexts::*> texts[] = {
-        {"rulingPlanet", &ProfileTexts::rulingPlanet},
-        {"rulingDeity", &ProfileTexts::rulingDeity},
-        {"rulingAnimal", &ProfileTexts::rulingAnimal},
-        {"oghamTerm", &ProfileTexts::oghamTerm},
-        {"luckyColor", &ProfileTexts::luckyColor},
-        {"luckyMonth", &ProfileTexts::luckyMonth},
-        {"luckyLetter", &ProfileTexts::luckyLetter},
-        {"luckyGemStone", &ProfileTexts::luckyGemStone},
-        {"luckyFlower", &ProfileTexts::luckyFlower},
-        {"signClass", &ProfileTexts::signClass},
-        {"polarity", &ProfileTexts::polarity},
-        {"famousPeople", &ProfileTexts::famousPeople},
-    };
-    for (const auto& [textName, member] : texts) {
-        if (qstrcmp(textName, name) == 0) {
-            return member;
-        }
-    }
-    qFatal("no profile text named %s", name);
 }
 
 // Every way one half of the result differs from the typed sign, one line each; empty when the
@@ -66,11 +39,11 @@ QStringList DifferencesFrom(const TypedSign& typed, const PersonResult& person) 
     differ("summarySign", person.summarySign, typed.name());
     differ("picture", QString::number(person.picture), QString::number(typed.pictureNumber));
     for (std::size_t field = 0; field < kTypedFieldCount; ++field) {
-        const char* name = kTypedFields[field].name;
-        differ(name, person.profile.*TextNamed(name), typed.field(field));
+        differ(kTypedFields[field].name, person.profile[kProfileFields[field].member],
+               typed.field(field));
     }
     // The prose itself is content; its length and opening sentence are what the catalogue fixes.
-    const QString& text = person.profile.characteristics;
+    const QString& text = person.profile[&SignProfile::characteristics];
     const QString opening = QString::fromLatin1(typed.firstSentence);
     differ("characteristics length", QString::number(text.size()),
            QString::number(typed.joinedLength));
@@ -153,9 +126,9 @@ class TestComparison : public QObject {
         QCOMPARE(result.you.signName, QStringLiteral("Label1"));
         QCOMPARE(result.partner.signName, QStringLiteral("Label1"));
         QCOMPARE(result.you.picture, 1);
-        QCOMPARE(result.you.profile.rulingPlanet, QStringLiteral("Planet"));
-        QCOMPARE(result.partner.profile.oghamTerm, QStringLiteral("Ogham Tetm"));
-        QCOMPARE(result.you.profile.characteristics, QString());
+        QCOMPARE(result.you.profile[&SignProfile::rulingPlanet], QStringLiteral("Planet"));
+        QCOMPARE(result.partner.profile[&SignProfile::oghamTerm], QStringLiteral("Ogham Tetm"));
+        QCOMPARE(result.you.profile[&SignProfile::characteristics], QString());
         QCOMPARE(result.you.summaryName, QStringLiteral("lblYourName"));
         QCOMPARE(result.partner.summarySign, QStringLiteral("lblYourPartnerCelticTreeSign"));
         QCOMPARE(result.you.characteristicsTabCaption, QStringLiteral("Tab 0"));
@@ -180,7 +153,8 @@ class TestComparison : public QObject {
         QCOMPARE(result.you.characteristicsTabCaption, QStringLiteral("ANNA's Characteristics"));
         QCOMPARE(result.partner.characteristicsTabCaption, QStringLiteral("BOB's Characteristics"));
         QCOMPARE(result.compatibilityTabCaption, QStringLiteral("Compatibility With Partner"));
-        QCOMPARE(result.you.profile.characteristics, Q(ProfileOf(TreeSign::Birch).characteristics));
+        QCOMPARE(result.you.profile[&SignProfile::characteristics],
+                 Latin1(ProfileOf(TreeSign::Birch).characteristics));
         QCOMPARE(current.you, (BirthDetails{"ANNA", 1, "January", 1900}));
         QCOMPARE(current.partner, (BirthDetails{"BOB", 1, "January", 1900}));
     }
@@ -251,7 +225,7 @@ class TestComparison : public QObject {
         QCOMPARE(result.you, yoursBefore);
         QCOMPARE(result.partner.signName, QStringLiteral("The Hazel Tree"));
         QCOMPARE(result.partner.picture, 5);
-        QCOMPARE(result.partner.profile.rulingPlanet, QStringLiteral("Mercury"));
+        QCOMPARE(result.partner.profile[&SignProfile::rulingPlanet], QStringLiteral("Mercury"));
         QCOMPARE(result.partner.summaryName, QStringLiteral("C"));
         QCOMPARE(result.partner.summaryDateOfBirth, QStringLiteral("20/August/1991"));
         QCOMPARE(result.partner.characteristicsTabCaption, QStringLiteral("C's Characteristics"));
@@ -316,20 +290,21 @@ class TestComparison : public QObject {
         FillSignProfile(TreeSign::Birch, Side::You, result);
         FillSignProfile(TreeSign::Hawthorn, Side::You, result);
         const ProfileTexts& p = result.you.profile;
-        QCOMPARE(p.rulingPlanet, QStringLiteral("Vulcan"));
-        QCOMPARE(p.luckyMonth, QStringLiteral("April/ May"));
-        QCOMPARE(p.famousPeople,
+        QCOMPARE(p[&SignProfile::rulingPlanet], QStringLiteral("Vulcan"));
+        QCOMPARE(p[&SignProfile::luckyMonth], QStringLiteral("April/ May"));
+        QCOMPARE(p[&SignProfile::famousPeople],
                  QStringLiteral("John F. Kennedy, Sir Arthur Conan Doyle, Florence Nightingale"));
-        QCOMPARE(p.characteristics.size(), 1242);
+        QCOMPARE(p[&SignProfile::characteristics].size(), 1242);
         QCOMPARE(result.you.signName, QStringLiteral("Label1"));  // not the filler's business
         // Both sides filled with one sign read the same.
         FillSignProfile(TreeSign::Hawthorn, Side::Partner, result);
         QCOMPARE(result.partner.profile, result.you.profile);
         FillSignProfile(TreeSign::Reed, Side::You, result);
         FillSignProfile(TreeSign::Elder, Side::Partner, result);
-        QCOMPARE(result.you.profile.rulingAnimal,
+        QCOMPARE(result.you.profile[&SignProfile::rulingAnimal],
                  QStringLiteral("The hound dog which symbolizes loyalty and honor"));
-        QCOMPARE(result.partner.profile.rulingAnimal, result.you.profile.rulingAnimal);
+        QCOMPARE(result.partner.profile[&SignProfile::rulingAnimal],
+                 result.you.profile[&SignProfile::rulingAnimal]);
     }
 };
 

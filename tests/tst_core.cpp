@@ -16,9 +16,12 @@
 #include "support/sign_tables.h"
 
 using namespace lindenmere;
+using lindenmere::testing::kTypedCharacteristics;
 using lindenmere::testing::kTypedFieldCount;
 using lindenmere::testing::kTypedFields;
 using lindenmere::testing::kTypedSigns;
+using lindenmere::testing::Latin1;
+using lindenmere::testing::TypedField;
 using lindenmere::testing::TypedSign;
 
 namespace {
@@ -66,34 +69,6 @@ const char* const kMatrix[13] = {
     "LMLVLMLVLMLLL",  // Reed
     "VMMLMLLLVLLLL",  // Elder
 };
-
-QString Text(std::string_view view) {
-    return QString::fromLatin1(view.data(), static_cast<qsizetype>(view.size()));
-}
-
-// The profile's member for a field named in the typed table.
-std::string_view SignProfile::*CellNamed(const char* name) {
-    static const std::pair<const char*, std::string_view SignProfile::*> cells[] = {
-        {"rulingPlanet", &SignProfile::rulingPlanet},
-        {"rulingDeity", &SignProfile::rulingDeity},
-        {"rulingAnimal", &SignProfile::rulingAnimal},
-        {"oghamTerm", &SignProfile::oghamTerm},
-        {"luckyColor", &SignProfile::luckyColor},
-        {"luckyMonth", &SignProfile::luckyMonth},
-        {"luckyLetter", &SignProfile::luckyLetter},
-        {"luckyGemStone", &SignProfile::luckyGemStone},
-        {"luckyFlower", &SignProfile::luckyFlower},
-        {"signClass", &SignProfile::signClass},
-        {"polarity", &SignProfile::polarity},
-        {"famousPeople", &SignProfile::famousPeople},
-    };
-    for (const auto& [cellName, member] : cells) {
-        if (qstrcmp(cellName, name) == 0) {
-            return member;
-        }
-    }
-    qFatal("no profile field named %s", name);
-}
 
 CompatibilityLevel LevelOf(char c) {
     return c == 'V'   ? CompatibilityLevel::VeryHigh
@@ -175,7 +150,7 @@ class TestCore : public QObject {
         QFETCH(int, sign);
         QFETCH(QString, name);
         QFETCH(int, picture);
-        QCOMPARE(Text(DisplayName(TreeSign(sign))), name);
+        QCOMPARE(Latin1(DisplayName(TreeSign(sign))), name);
         QCOMPARE(PictureNumber(TreeSign(sign)), picture);
         // The verdict is looked up from the name as shown, so the written name must lead back.
         const QByteArray latin1 = name.toLatin1();
@@ -227,7 +202,36 @@ class TestCore : public QObject {
         QFETCH(int, field);
         QFETCH(QString, text);
         const SignProfile& profile = ProfileOf(TreeSign(sign));
-        QCOMPARE(Text(profile.*CellNamed(kTypedFields[field].name)), text);
+        QCOMPARE(Latin1(profile.*kProfileFields[field].member), text);
+    }
+
+    // The field table lists the fields in the order they are shown, each with the caption the
+    // report prints and the controls that show it, the characteristics last.
+    void fieldTableAsWritten_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("yourControl");
+        QTest::addColumn<QString>("partnersControl");
+        auto add = [](std::size_t field, const TypedField& typed) {
+            QTest::newRow(typed.name) << int(field) << QString::fromLatin1(typed.reportCaption)
+                                      << QString::fromLatin1(typed.yourControl)
+                                      << QString::fromLatin1(typed.partnersControl);
+        };
+        for (std::size_t field = 0; field < kTypedFieldCount; ++field) {
+            add(field, kTypedFields[field]);
+        }
+        add(kTypedFieldCount, kTypedCharacteristics);
+    }
+    void fieldTableAsWritten() {
+        QFETCH(int, field);
+        QFETCH(QString, caption);
+        QFETCH(QString, yourControl);
+        QFETCH(QString, partnersControl);
+        QCOMPARE(kProfileFieldCount, kTypedFieldCount + 1);
+        const ProfileField& row = kProfileFields[static_cast<std::size_t>(field)];
+        QCOMPARE(Latin1(row.reportCaption), caption);
+        QCOMPARE(Latin1(row.yourValueControl), yourControl);
+        QCOMPARE(Latin1(row.partnersValueControl), partnersControl);
     }
 
     void characteristicsLengthAndOpening_data() {
@@ -243,7 +247,7 @@ class TestCore : public QObject {
         QFETCH(int, sign);
         QFETCH(int, length);
         QFETCH(QString, opening);
-        const QString text = Text(ProfileOf(TreeSign(sign)).characteristics);
+        const QString text = Latin1(ProfileOf(TreeSign(sign)).characteristics);
         QCOMPARE(text.size(), length);
         QVERIFY2(text.startsWith(opening), qPrintable(text.left(opening.size())));
         // The shown text is the stored pieces end to end, each of its written length.
@@ -251,10 +255,10 @@ class TestCore : public QObject {
         QString joined;
         for (std::string_view piece : PiecesOf(TreeSign(sign))) {
             pieceLengths << int(piece.size());
-            joined += Text(piece);
+            joined += Latin1(piece);
         }
         QList<int> writtenLengths;
-        for (int written : testing::Typed(TreeSign(sign)).pieceLengths) {
+        for (int written : testing::TypedSignOf(TreeSign(sign)).pieceLengths) {
             if (written > 0) {
                 writtenLengths << written;
             }

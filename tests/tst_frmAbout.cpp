@@ -11,12 +11,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/program.h"
 #include "content/content_resources.h"
 #include "shell/web_pages.h"
 #include "support/test_services.h"
 #include "windows/frmAbout.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 using namespace lindenmere;
 
@@ -30,7 +30,7 @@ QImage ProgramIconImage(int size) {
 struct AboutFixture {
     testing::TestServices t;
     Program program{t.services};
-    frmAbout about{program};
+    frmAbout about{t.services};
 
     template <typename W>
     W* child(const QString& name) {
@@ -310,7 +310,7 @@ class TestFrmAbout : public QObject {
         });
         answer.start();
         rescue.start(10000);
-        program.ShowAbout(nullptr);
+        program.showAbout();
         answer.stop();
         QVERIFY(rescue.isActive());
         rescue.stop();

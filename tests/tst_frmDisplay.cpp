@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "app/program.h"
 #include "comparison/comparison_run.h"
 #include "content/content_resources.h"
 #include "core/sign_lookup.h"
@@ -27,14 +28,13 @@
 #include "windows/frmFarewell.h"
 #include "windows/frmMain.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 using namespace lindenmere;
 using lindenmere::testing::kTypedFields;
 using lindenmere::testing::kTypedSigns;
 using lindenmere::testing::Person;
-using lindenmere::testing::Typed;
 using lindenmere::testing::TypedSign;
+using lindenmere::testing::TypedSignOf;
 
 namespace {
 
@@ -64,7 +64,7 @@ struct Fixture {
     // What the main window's run does to the result window, without the main window.
     void run(const PersonEntries& you, const PersonEntries& partner) {
         RunComparison(BirthEntries{you, partner}, program.state().current, program.state().result);
-        d.render(program.state().result);
+        d.showRunResult(program.state().result);
     }
 
     template <class T = QWidget>
@@ -122,13 +122,13 @@ QStringList PanelDifferences(Fixture& f, const TypedSign& typed, Side side) {
     const QString nameLabel = QLatin1String(yours ? "lblName" : "lblPartnerName");
     differ(nameLabel, f.shown(nameLabel), typed.name());
     for (std::size_t field = 0; field < kTypedFields.size(); ++field) {
-        const QString label = QLatin1String(yours ? kTypedFields[field].yourLabel
-                                                  : kTypedFields[field].partnersLabel);
+        const QString label = QLatin1String(yours ? kTypedFields[field].yourControl
+                                                  : kTypedFields[field].partnersControl);
         differ(label, f.shown(label), typed.field(field));
     }
     // The prose is content; the catalogue fixes its length and how it begins.
-    const QString box = QLatin1String(yours ? testing::kYourCharacteristicsBox
-                                            : testing::kPartnersCharacteristicsBox);
+    const QString box = QLatin1String(yours ? testing::kTypedCharacteristics.yourControl
+                                            : testing::kTypedCharacteristics.partnersControl);
     const QString text = f.shown(box);
     const QString opening = QString::fromLatin1(typed.firstSentence);
     differ(box + QStringLiteral(" length"), QString::number(text.size()),
@@ -299,8 +299,8 @@ class TestFrmDisplay : public QObject {
         Fixture f;
         QVERIFY(f.showAndWait());
         f.run(kAnna, kBob);
-        const TypedSign& oak = Typed(TreeSign::Oak);
-        const TypedSign& hazel = Typed(TreeSign::Hazel);
+        const TypedSign& oak = TypedSignOf(TreeSign::Oak);
+        const TypedSign& hazel = TypedSignOf(TreeSign::Hazel);
         QCOMPARE(f.shown(QStringLiteral("lblName")), oak.name());
         QCOMPARE(f.shown(QStringLiteral("lblPartnerName")), hazel.name());
         QCOMPARE(f.shown(QStringLiteral("lblYourName")), QStringLiteral("ANNA"));
@@ -359,7 +359,7 @@ class TestFrmDisplay : public QObject {
         ComparisonResult r = f.result();
         r.you.characteristicsTabCaption = QStringLiteral("R&D's Characteristics");
         r.partner.characteristicsTabCaption = QStringLiteral("  's Characteristics");
-        f.d.render(r);
+        f.d.showRunResult(r);
         QCOMPARE(f.tabs()->tabText(0), QStringLiteral("R&&D's Characteristics"));
         QCOMPARE(f.tabs()->tabText(1), QStringLiteral("  's Characteristics"));
     }
@@ -383,7 +383,7 @@ class TestFrmDisplay : public QObject {
         QCOMPARE(f.shown(QStringLiteral("lblPartnerLuckyMonth")),
                  QStringLiteral("The month of Samhain"));
         QCOMPARE(f.shown(QStringLiteral("txtPartnerCharacterstic")),
-                 f.result().partner.profile.characteristics);
+                 f.result().partner.profile[&SignProfile::characteristics]);
         QCOMPARE(f.tabs()->tabText(1), QStringLiteral("CLEO's Characteristics"));
         QCOMPARE(f.shown(QStringLiteral("lblYourPartnerName")), QStringLiteral("CLEO"));
         QCOMPARE(f.shown(QStringLiteral("lblYourPartnerDateOfBirth")),
@@ -813,7 +813,7 @@ class TestFrmDisplay : public QObject {
         ComparisonResult r = f.result();
         const QString name(40, QLatin1Char('W'));
         PersonOf(r, Side(side)).summaryName = name;
-        f.d.render(r);
+        f.d.showRunResult(r);
         auto* label = f.find<QLabel>(control);
         QVERIFY(label);
         QCOMPARE(label->text(), name);

@@ -12,12 +12,12 @@
 #include <QSet>
 #include <QTest>
 
+#include "app/program.h"
 #include "content/content_resources.h"
 #include "shell/web_pages.h"
 #include "support/test_services.h"
 #include "windows/frmFarewell.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 using namespace lindenmere;
 
@@ -37,7 +37,7 @@ struct FarewellFixture {
     std::unique_ptr<frmFarewell> dialog;
 
     frmFarewell& make() {
-        dialog = std::make_unique<frmFarewell>(program);
+        dialog = program.makeFarewellDialog();
         return *dialog;
     }
     bool showActive() {
@@ -126,11 +126,11 @@ class TestFrmFarewell : public QObject {
 
     void shownByTheExitFlowOnce() {
         FarewellFixture f;
-        f.program.ExitFlow();
+        f.program.exitFlow();
         frmFarewell* first = f.program.farewell();
         QVERIFY(first);
         QVERIFY(QTest::qWaitForWindowExposed(first));
-        f.program.ExitFlow();
+        f.program.exitFlow();
         QCOMPARE(f.program.farewell(), first);
         QVERIFY(first->isVisible());
         QVERIFY(!f.program.isQuitting());
@@ -142,7 +142,7 @@ class TestFrmFarewell : public QObject {
                  qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
     }
 
-    void supportTexts() { QCOMPARE(frmFarewell::SupportTexts(), kSupportTexts); }
+    void supportTexts() { QCOMPARE(frmFarewell::supportTexts(), kSupportTexts); }
 
     // The draw from 0 to 3 picks the support text of that number.
     void supportTextOfEachDraw_data() {
@@ -343,7 +343,7 @@ class TestFrmFarewell : public QObject {
     // Every caption can be read in full where it stands.
     void textsFit() {
         FarewellFixture f;
-        for (const QString& supportText : frmFarewell::SupportTexts()) {
+        for (const QString& supportText : frmFarewell::supportTexts()) {
             f.make();
             auto* label = f.child<QLabel>(QStringLiteral("Label2"));
             label->setText(supportText);

@@ -20,13 +20,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/program.h"
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
 #include "windows/frmMain.h"
 #include "windows/link_label.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 using namespace lindenmere;
 
@@ -595,7 +595,7 @@ class TestFrmMain : public QObject {
     void startPreparesTheResultWindowOnceShown() {
         testing::TestServices t;
         Program program(t.services);
-        program.Start();
+        program.start();
         frmMain& w = program.mainWindow();
         QVERIFY(w.isVisible());
         QVERIFY(t.prompts.messages.isEmpty());  // no reminder on a first start
@@ -843,7 +843,7 @@ class TestFrmMain : public QObject {
             s.w.CoBrand_Randomize();
 
             QCOMPARE(s.t.random.ranges, (QList<testing::ScriptedRandomSource::Range>{{1, 6}}));
-            QCOMPARE(int(s.program.state().intCoBrandRandomNumber), draw);
+            QCOMPARE(int(s.w.intCoBrandRandomNumber()), draw);
             auto* inFront = s.get<LinkLabel>(front.toLatin1().constData());
             auto* covered = s.get<LinkLabel>(behind.toLatin1().constData());
             QVERIFY(inFront->isVisible());
@@ -870,11 +870,11 @@ class TestFrmMain : public QObject {
         testing::TestServices t;
         t.random.draws = {draw};
         Program program(t.services);
-        program.Start();
+        program.start();
         frmMain& w = program.mainWindow();
         QVERIFY(w.isVisible());
         QCOMPARE(t.random.ranges, (QList<testing::ScriptedRandomSource::Range>{{1, 6}}));
-        QCOMPARE(int(program.state().intCoBrandRandomNumber), draw);
+        QCOMPARE(int(program.mainWindow().intCoBrandRandomNumber()), draw);
         auto* shown = w.findChild<LinkLabel*>(front);
         QVERIFY(shown);
         QVERIFY(shown->isVisible());
@@ -890,7 +890,7 @@ class TestFrmMain : public QObject {
         for (quint32 seed = 0; seed < 100 && !(seen[0] && seen[1]); ++seed) {
             s.t.random.seed(seed);
             s.w.CoBrand_Randomize();
-            seen[s.program.state().intCoBrandRandomNumber % 2] = true;
+            seen[s.w.intCoBrandRandomNumber() % 2] = true;
             QCOMPARE(s.get<QWidget>("lblCobrand")->isVisible() +
                          s.get<QWidget>("lblFullBrand")->isVisible(),
                      1);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "app/program.h"
 #include "comparison/comparison_run.h"
 #include "report/report_document.h"
 #include "storage/comparison_file.h"
@@ -17,7 +18,6 @@
 #include "support/test_services.h"
 #include "windows/frmSave.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 using namespace lindenmere;
 using lindenmere::testing::Person;
@@ -67,7 +67,7 @@ class TestFrmSave : public QObject {
 
     void showsTheComposedReport() {
         QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
-        frmSave window(*program);
+        frmSave window(t->services, program->state().result, program->state().current);
         auto* view = window.findChild<QTextEdit*>(QStringLiteral("RTB"));
         QVERIFY(view);
         QString expected;
@@ -85,7 +85,7 @@ class TestFrmSave : public QObject {
     }
 
     void linkPressOpensTheAddressAndStillPlacesTheCaret() {
-        frmSave window(*program);
+        frmSave window(t->services, program->state().result, program->state().current);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* view = window.findChild<QTextEdit*>(QStringLiteral("RTB"));
@@ -104,7 +104,7 @@ class TestFrmSave : public QObject {
         state.result.you.characteristicsTabCaption = QStringLiteral("file:///etc/passwd");
         state.result.partner.characteristicsTabCaption =
             QStringLiteral("myapp://run www.example.org/x");
-        frmSave window(*program);
+        frmSave window(t->services, program->state().result, program->state().current);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* view = window.findChild<QTextEdit*>(QStringLiteral("RTB"));
@@ -120,7 +120,7 @@ class TestFrmSave : public QObject {
     }
 
     void noLinkHandlingAfterClosing() {
-        frmSave window(*program);
+        frmSave window(t->services, program->state().result, program->state().current);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.close();
@@ -134,7 +134,7 @@ class TestFrmSave : public QObject {
     }
 
     void mouseOverTheReportEmptiesTheClipboard() {
-        frmSave window(*program);
+        frmSave window(t->services, program->state().result, program->state().current);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* view = window.findChild<QTextEdit*>(QStringLiteral("RTB"));
@@ -163,7 +163,7 @@ class TestFrmSave : public QObject {
             printer.setOutputFileName(pdf);
             return accept;
         };
-        frmSave window(*program);
+        frmSave window(t->services, program->state().result, program->state().current);
         auto* view = window.findChild<QTextEdit*>(QStringLiteral("RTB"));
         if (select) {
             const QString verdict = QStringLiteral("You both are moderately compatible");
@@ -190,7 +190,7 @@ class TestFrmSave : public QObject {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("pair.lnd"));
         t->prompts.saveAnswers = {path};
-        frmSave window(*program);
+        frmSave window(t->services, program->state().result, program->state().current);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
@@ -204,7 +204,7 @@ class TestFrmSave : public QObject {
     }
 
     void cancelledSaveWritesNothing() {
-        frmSave window(*program);
+        frmSave window(t->services, program->state().result, program->state().current);
         window.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
         QCOMPARE(t->prompts.saveRequests.size(), 1);
         QVERIFY(t->prompts.messages.isEmpty());
@@ -229,7 +229,7 @@ class TestFrmSave : public QObject {
         blocker.close();
         const QString path = folder.filePath(chosen);
         t->prompts.saveAnswers = {path};
-        frmSave window(*program);
+        frmSave window(t->services, program->state().result, program->state().current);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
@@ -247,7 +247,7 @@ class TestFrmSave : public QObject {
     }
 
     void linkLabelsOpenTheirPages() {
-        frmSave window(*program);
+        frmSave window(t->services, program->state().result, program->state().current);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const char* name : {"Label14", "Label1", "Label2"}) {

@@ -14,13 +14,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/program.h"
+#include "app/command_line.h"
 #include "shell/file_handoff.h"
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
 #include "windows/frmMain.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 using namespace lindenmere;
 using namespace std::chrono_literals;
@@ -142,7 +143,7 @@ class TestHandoff : public QObject {
 
     // -- opening a file handed in ------------------------------------------------------------
     void handedFileRunsTheComparison() {
-        program->OpenFileFromOutside(annaAndBob());
+        program->openFileFromOutside(annaAndBob());
         QCOMPARE(entries(),
                  (QStringList{"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"}));
         QVERIFY(t->prompts.messages.isEmpty());
@@ -156,8 +157,8 @@ class TestHandoff : public QObject {
     }
 
     void fileHandedInWhileAResultIsShownReplacesIt() {
-        program->OpenFileFromOutside(annaAndBob());
-        program->OpenFileFromOutside(
+        program->openFileFromOutside(annaAndBob());
+        program->openFileFromOutside(
             write(QStringLiteral("zed.lnd"),
                   SavedFile({"ZED", "3", "March", "1970", "YVONNE", "30", "September", "1985"})));
         QVERIFY(t->prompts.messages.isEmpty());
@@ -191,7 +192,7 @@ class TestHandoff : public QObject {
         } else {
             path = write(QStringLiteral("PAIR.LND"), good);
         }
-        program->OpenFileFromOutside(path);
+        program->openFileFromOutside(path);
         QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
         QCOMPARE(t->prompts.messages.first().icon, MessageIcon::Error);
         QCOMPARE(entries(), before);
@@ -200,9 +201,9 @@ class TestHandoff : public QObject {
     }
 
     void refusedFileLeavesTheResultShown() {
-        program->OpenFileFromOutside(annaAndBob());
+        program->openFileFromOutside(annaAndBob());
         QVERIFY(program->displayWindow().isVisible());
-        program->OpenFileFromOutside(folder.filePath(QStringLiteral("gone.lnd")));
+        program->openFileFromOutside(folder.filePath(QStringLiteral("gone.lnd")));
         QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
         QCOMPARE(t->prompts.messages.first().parent, &program->displayWindow());
         QVERIFY(program->displayWindow().isVisible());
@@ -216,7 +217,7 @@ class TestHandoff : public QObject {
         modal.open();
         QVERIFY(QTest::qWaitForWindowExposed(&modal));
         QCOMPARE(QApplication::activeModalWidget(), &modal);
-        program->OpenFileFromOutside(annaAndBob());
+        program->openFileFromOutside(annaAndBob());
         QTest::qWait(300);
         QCOMPARE(text("txtName"), QString());  // untouched while the modal window is open
         QVERIFY(!program->hasDisplayWindow() || !program->displayWindow().isVisible());
@@ -228,7 +229,7 @@ class TestHandoff : public QObject {
     void fileIsDroppedOnceTheFarewellIsUp() {
         main().close();  // the exit flow: the farewell dialog appears
         QVERIFY(program->farewell() != nullptr && program->farewell()->isVisible());
-        program->OpenFileFromOutside(annaAndBob());
+        program->openFileFromOutside(annaAndBob());
         QTest::qWait(300);
         QCOMPARE(text("txtName"), QString());
         QVERIFY(!program->hasDisplayWindow() || !program->displayWindow().isVisible());

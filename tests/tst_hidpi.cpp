@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 
+#include "app/program.h"
 #include "comparison/comparison_run.h"
 #include "content/content_resources.h"
 #include "support/entries.h"
@@ -22,7 +23,6 @@
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 using namespace lindenmere;
 using lindenmere::testing::MeanDifference;
@@ -120,7 +120,7 @@ struct DisplayFixture {
         RunComparison(BirthEntries{Person(QStringLiteral("ANNA"), you.day, you.month, 1980),
                                    Person(QStringLiteral("BOB"), partner.day, partner.month, 1982)},
                       program.state().current, program.state().result);
-        d.render(program.state().result);
+        d.showRunResult(program.state().result);
     }
 };
 
@@ -251,9 +251,9 @@ class TestHiDpi : public QObject {
         Program program{t.services};
         std::unique_ptr<QWidget> shown;
         if (window == QLatin1String("frmAbout")) {
-            shown = std::make_unique<frmAbout>(program);
+            shown = std::make_unique<frmAbout>(t.services);
         } else {
-            shown = std::make_unique<frmFarewell>(program);
+            shown = std::make_unique<frmFarewell>(t.services);
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));

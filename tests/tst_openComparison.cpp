@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/program.h"
 #include "storage/comparison_file.h"
 #include "storage/scrambler.h"
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmMain.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 using namespace lindenmere;
 

@@ -2,16 +2,16 @@
 
 #include <QIcon>
 
+#include "shell/services.h"
 #include "shell/web_pages.h"
 #include "ui_frmAbout.h"
 #include "windows/link_label.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 namespace lindenmere {
 
-frmAbout::frmAbout(Program& program, QWidget* parent)
-    : QDialog(parent), program_(program), ui_(std::make_unique<Ui::frmAbout>()) {
+frmAbout::frmAbout(Services& services, QWidget* parent)
+    : QDialog(parent), services_(services), ui_(std::make_unique<Ui::frmAbout>()) {
     ui_->setupUi(this);
     // A fixed dialog frame: a title and a close box, nothing to resize, minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -57,11 +57,11 @@ frmAbout::frmAbout(Program& program, QWidget* parent)
 frmAbout::~frmAbout() = default;
 
 void frmAbout::lblHomePage_Click() {
-    OpenWebPage(program_.services().web, QStringLiteral("home-page"));
+    OpenWebPage(services_.web, QStringLiteral("home-page"));
 }
 
 void frmAbout::lblCoBrand_Click() {
-    OpenWebPage(program_.services().web, QStringLiteral("fully-branded"));
+    OpenWebPage(services_.web, QStringLiteral("fully-branded"));
 }
 
 }  // namespace lindenmere

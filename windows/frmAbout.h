@@ -9,7 +9,7 @@ class frmAbout;
 
 namespace lindenmere {
 
-class Program;
+struct Services;
 
 // Which program this is and what it does; modal, created when opened and destroyed when closed.
 // OK, Enter, Esc and the close box all close it; its two links leave it open.
@@ -17,14 +17,14 @@ class frmAbout : public QDialog {
     Q_OBJECT
 
   public:
-    explicit frmAbout(Program& program, QWidget* parent = nullptr);
+    explicit frmAbout(Services& services, QWidget* parent = nullptr);
     ~frmAbout() override;
 
   private:
     void lblHomePage_Click();
     void lblCoBrand_Click();
 
-    Program& program_;
+    Services& services_;
     std::unique_ptr<Ui::frmAbout> ui_;
 };
 

@@ -1,7 +1,5 @@
 #include "windows/frmDisplay.h"
 
-#include <QClipboard>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPushButton>
@@ -10,14 +8,13 @@
 #include <QTextEdit>
 #include <QWindow>
 #include <algorithm>
-#include <utility>
 
 #include "content/content_resources.h"
-#include "shell/web_pages.h"
+#include "shell/services.h"
 #include "ui_frmDisplay.h"
-#include "windows/frmMain.h"
+#include "windows/clipboard_guard.h"
 #include "windows/look.h"
-#include "windows/program.h"
+#include "windows/web_page_links.h"
 
 namespace lindenmere {
 namespace {
@@ -78,52 +75,26 @@ QString TabCaption(const QString& text) {
     return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// The controls of one profile tab, so that both persons are shown by the same code.
-struct ProfileControls {
-    QLabel* signName;
-    QLabel* picture;
-    QLabel* rulingPlanet;
-    QLabel* rulingDeity;
-    QLabel* rulingAnimal;
-    QLabel* oghamTerm;
-    QLabel* luckyColor;
-    QLabel* luckyMonth;
-    QLabel* luckyLetter;
-    QLabel* luckyGemStone;
-    QLabel* luckyFlower;
-    QLabel* signClass;
-    QLabel* polarity;
-    QLabel* famousPeople;
-    QTextEdit* characteristics;
-};
-
-ProfileControls ControlsOf(const Ui::frmDisplay& ui, Side side) {
-    if (side == Side::You) {
-        return {ui.lblName,          ui.picCeltic,           ui.lblRullingPlanet,
-                ui.lblRullingDeity,  ui.lblRullingAnimal,    ui.lblOghamTerm,
-                ui.lblLuckyColor,    ui.lblLuckyMonth,       ui.lblLuckyLetter,
-                ui.lblLuckyGemStone, ui.lblLuckyFlower,      ui.lblClass,
-                ui.lblPolarity,      ui.lblFamousPersonBorn, ui.txtCharacterstic};
-    }
-    return {ui.lblPartnerName,          ui.picPartnerCeltic,           ui.lblPartnerRullingPlanet,
-            ui.lblPartnerRullingDeity,  ui.lblPartnerRullingAnimal,    ui.lblPartnerOghamTerm,
-            ui.lblPartnerLuckyColor,    ui.lblPartnerLuckyMonth,       ui.lblPartnerLuckyLetter,
-            ui.lblPartnerLuckyGemStone, ui.lblPartnerLuckyFlower,      ui.lblPartnerClass,
-            ui.lblPartnerPolarity,      ui.lblPartnerFamousPersonBorn, ui.txtPartnerCharacterstic};
-}
-
 }  // namespace
 
-frmDisplay::frmDisplay(Program& program, QWidget* parent)
-    : QMainWindow(parent), program_(program), ui_(std::make_unique<Ui::frmDisplay>()) {
+frmDisplay::frmDisplay(Services& services, const ComparisonResult& result, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::frmDisplay>()) {
     ui_->setupUi(this);
     setWindowIcon(look::ProgramIcon());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    for (std::size_t i = 0; i < kProfileFieldCount; ++i) {
+        const ProfileField& field = kProfileFields[i];
+        valueControls_[0][i] = findChild<QWidget*>(ToQString(field.yourValueControl));
+        valueControls_[1][i] = findChild<QWidget*>(ToQString(field.partnersValueControl));
+    }
     applyLook();
     connectCommands();
-    guardClipboard(ui_->txtCharacterstic);
-    guardClipboard(ui_->txtPartnerCharacterstic);
+    ConnectWebPages(*this, services.web);
+    // Every run rewrites the characteristics boxes; showRunResult() empties the clipboard once.
+    for (QTextEdit* box : {ui_->txtCharacterstic, ui_->txtPartnerCharacterstic}) {
+        new ClipboardGuard(*box, [this] { return rendering_; });
+    }
     // A page starts below the tab row, a little lower than the frames were drawn for; each frame
     // follows its page's size so that its lower edge is not cut off.
     for (QWidget* frame : tabFrames()) {
@@ -132,7 +103,7 @@ frmDisplay::frmDisplay(Program& program, QWidget* parent)
     // The result is the window's content from the start: before the first run it holds the
     // placeholders. Making the window is no comparison run, so the clipboard is left alone: the
     // window may be made ahead of time, before anyone compares anything.
-    fill(program_.state().result);
+    fill(result);
 }
 
 frmDisplay::~frmDisplay() = default;
@@ -215,41 +186,10 @@ void frmDisplay::connectCommands() {
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmDisplay::cmdPrint_Click);
     connect(ui_->mnuPrint, &QAction::triggered, this, &frmDisplay::cmdPrint_Click);
     connect(ui_->mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(ui_->mnuAbout, &QAction::triggered, this, [this] { program_.ShowAbout(this); });
+    connect(ui_->mnuAbout, &QAction::triggered, this, &frmDisplay::aboutRequested);
 
     ui_->mnuHelp->insertSeparator(ui_->mnuUpdate)->setObjectName(QStringLiteral("mnuSep1"));
     ui_->mnuHelp->insertSeparator(ui_->mnuAbout)->setObjectName(QStringLiteral("mnuSep2"));
-
-    const std::pair<QAction*, const char*> menuPages[] = {
-        {ui_->mnuOnline, "help-web-page"},     {ui_->mnuVisit, "home-page"},
-        {ui_->mnuUpdate, "download-web-page"}, {ui_->mnuDonate, "donate"},
-        {ui_->mnumakemoney, "fully-branded"},
-    };
-    for (const auto& [action, key] : menuPages) {
-        connect(action, &QAction::triggered, this, [this, key = key] { openPage(key); });
-    }
-    const std::pair<LinkLabel*, const char*> linkPages[] = {
-        {ui_->Label61, "home-page"},
-        {ui_->lblCobrand, "co-brand"},
-        {ui_->lblFullBrand, "fully-branded"},
-        {ui_->Label19, "co-brand"},
-    };
-    for (const auto& [link, key] : linkPages) {
-        connect(link, &LinkLabel::clicked, this, [this, key = key] { openPage(key); });
-    }
-}
-
-// Text copied out of a characteristics box does not stay on the clipboard: any change of the
-// text and any mouse activity over the box empties it.
-void frmDisplay::guardClipboard(QTextEdit* box) {
-    connect(box, &QTextEdit::textChanged, this, [this] {
-        if (!rendering_) {
-            QGuiApplication::clipboard()->clear();
-        }
-    });
-    // Movements without a pressed button reach the box only with tracking on.
-    box->viewport()->setMouseTracking(true);
-    box->viewport()->installEventFilter(this);
 }
 
 std::array<QWidget*, 3> frmDisplay::tabFrames() const {
@@ -264,28 +204,14 @@ bool frmDisplay::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    const bool guarded = watched == ui_->txtCharacterstic->viewport() ||
-                         watched == ui_->txtPartnerCharacterstic->viewport();
-    if (guarded) {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
-                QGuiApplication::clipboard()->clear();
-                break;
-            default:
-                break;
-        }
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmDisplay::render(const ComparisonResult& result) {
+void frmDisplay::showRunResult(const ComparisonResult& result) {
     fill(result);
     // Every run writes the characteristics boxes afresh, and writing them empties the clipboard.
-    // Emptying it asks the display server, so it is done once for the whole render.
-    QGuiApplication::clipboard()->clear();
+    // Emptying it asks the display server, so it is done once for the whole run.
+    EmptyClipboard();
 }
 
 void frmDisplay::fill(const ComparisonResult& result) {
@@ -317,26 +243,22 @@ void frmDisplay::fill(const ComparisonResult& result) {
 }
 
 void frmDisplay::renderPerson(const PersonResult& person, Side side) {
-    const ProfileControls c = ControlsOf(*ui_, side);
-    const ProfileTexts& p = person.profile;
-    setFittedText(c.signName, person.signName);
-    showPicture(c.picture, person.picture);
-    setFittedText(c.rulingPlanet, p.rulingPlanet);
-    setFittedText(c.rulingDeity, p.rulingDeity);
-    setFittedText(c.rulingAnimal, p.rulingAnimal);
-    setFittedText(c.oghamTerm, p.oghamTerm);
-    setFittedText(c.luckyColor, p.luckyColor);
-    setFittedText(c.luckyMonth, p.luckyMonth);
-    setFittedText(c.luckyLetter, p.luckyLetter);
-    setFittedText(c.luckyGemStone, p.luckyGemStone);
-    setFittedText(c.luckyFlower, p.luckyFlower);
-    setFittedText(c.signClass, p.signClass);
-    setFittedText(c.polarity, p.polarity);
-    setFittedText(c.famousPeople, p.famousPeople);
-    // Laying out a long text again costs more than the rest of the window together, so an
-    // unchanged text is left as it is; render() empties the clipboard as a rewrite would.
-    if (c.characteristics->toPlainText() != p.characteristics) {
-        c.characteristics->setPlainText(p.characteristics);
+    const bool yours = side == Side::You;
+    setFittedText(yours ? ui_->lblName : ui_->lblPartnerName, person.signName);
+    showPicture(yours ? ui_->picCeltic : ui_->picPartnerCeltic, person.picture);
+    const auto& controls = valueControls_[yours ? 0 : 1];
+    for (std::size_t i = 0; i < kProfileFieldCount; ++i) {
+        const QString& text = person.profile.texts[i];
+        if (auto* label = qobject_cast<QLabel*>(controls[i])) {
+            setFittedText(label, text);
+        } else if (auto* box = qobject_cast<QTextEdit*>(controls[i])) {
+            // Laying out a long text again costs more than the rest of the window together, so
+            // an unchanged text is left as it is; showRunResult() empties the clipboard as a
+            // rewrite would.
+            if (box->toPlainText() != text) {
+                box->setPlainText(text);
+            }
+        }
     }
 }
 
@@ -356,7 +278,7 @@ void frmDisplay::drawPicture(QLabel* box, int number) {
     // a picture; each one was also drawn at twice the size for such screens. A ratio between one
     // and two gets that drawing too: scaled down it stays sharper than the small one scaled up.
     const QPixmap& picture =
-        devicePixelRatio() > 1.0 ? Decoded(doublePictures_, number, 2) : IMGList(number);
+        devicePixelRatio() > 1.0 ? decoded(doublePictures_, number, 2) : IMGList(number);
     if (picture.isNull() || box->pixmap().cacheKey() == picture.cacheKey()) {
         return;  // nothing to draw, or already this very drawing
     }
@@ -374,10 +296,10 @@ void frmDisplay::drawPictures() {
 }
 
 const QPixmap& frmDisplay::IMGList(int number) {
-    return Decoded(pictures_, number, 1);
+    return decoded(pictures_, number, 1);
 }
 
-const QPixmap& frmDisplay::Decoded(std::array<QPixmap, kSignCount>& drawings, int number,
+const QPixmap& frmDisplay::decoded(std::array<QPixmap, kSignCount>& drawings, int number,
                                    int scale) {
     if (number < 1 || number > static_cast<int>(drawings.size())) {
         return noPicture_;
@@ -412,17 +334,12 @@ void frmDisplay::fitToText(QLabel* label) {
     label->setGeometry(left, label->y(), size.width(), size.height());
 }
 
-void frmDisplay::openPage(const char* pageKey) {
-    OpenWebPage(program_.services().web, QString::fromLatin1(pageKey));
-}
-
 void frmDisplay::cmdBack_Click() {
-    hide();
-    program_.mainWindow().show();
+    emit backRequested();
 }
 
 void frmDisplay::cmdPrint_Click() {
-    program_.ShowReport(this);
+    emit printRequested();
 }
 
 void frmDisplay::showEvent(QShowEvent* event) {
@@ -433,20 +350,9 @@ void frmDisplay::showEvent(QShowEvent* event) {
     }
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* onScreen = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(onScreen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        look::CentreOnScreen(*this);
     }
     QMainWindow::showEvent(event);
-}
-
-void frmDisplay::closeEvent(QCloseEvent* event) {
-    if (!program_.isQuitting()) {
-        program_.ExitFlow();
-    }
-    event->accept();
 }
 
 }  // namespace lindenmere

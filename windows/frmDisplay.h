@@ -9,7 +9,6 @@
 #include "comparison/comparison_result.h"
 
 class QLabel;
-class QTextEdit;
 
 namespace Ui {
 class frmDisplay;
@@ -17,21 +16,24 @@ class frmDisplay;
 
 namespace lindenmere {
 
-class Program;
+struct Services;
 
-// The result window: both sign profiles and the compatibility summary on three tabs. It renders
-// the whole ComparisonResult every time; nothing is read back out of its widgets.
+// The result window: both sign profiles and the compatibility summary on three tabs. It shows
+// the whole ComparisonResult every time; nothing is read back out of its widgets. It says what
+// the person asked for through its signals; whoever owns the windows carries it out.
 class frmDisplay : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit frmDisplay(Program& program, QWidget* parent = nullptr);
+    // Made showing `result`, which holds the placeholders before the first run.
+    frmDisplay(Services& services, const ComparisonResult& result, QWidget* parent = nullptr);
     ~frmDisplay() override;
 
     // Shows every field of `result`, the selected tab included, as a comparison run does: the
     // clipboard is emptied, since the run rewrites the characteristics boxes.
-    void render(const ComparisonResult& result);
+    void showRunResult(const ComparisonResult& result);
 
+    // Ask to go back to the main window and to open the report.
     void cmdBack_Click();
     void cmdPrint_Click();
 
@@ -39,15 +41,18 @@ class frmDisplay : public QMainWindow {
     // a null pixmap for any other number.
     const QPixmap& IMGList(int number);
 
+  signals:
+    void backRequested();
+    void printRequested();
+    void aboutRequested();
+
   protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void applyLook();
     void connectCommands();
-    void guardClipboard(QTextEdit* box);
     std::array<QWidget*, 3> tabFrames() const;
     // Shows every field of `result` and nothing more.
     void fill(const ComparisonResult& result);
@@ -59,14 +64,15 @@ class frmDisplay : public QMainWindow {
     void drawPicture(QLabel* box, int number);
     void drawPictures();
     // The picture with that number from `drawings`, decoded at `scale` the first time.
-    const QPixmap& Decoded(std::array<QPixmap, kSignCount>& drawings, int number, int scale);
+    const QPixmap& decoded(std::array<QPixmap, kSignCount>& drawings, int number, int scale);
     // Gives a label that sizes itself to its text the new text and its new size.
     void setFittedText(QLabel* label, const QString& text);
     void fitToText(QLabel* label);
-    void openPage(const char* pageKey);
 
-    Program& program_;
     std::unique_ptr<Ui::frmDisplay> ui_;
+    // The controls showing each profile field, in kProfileFields order: a label, or for the
+    // characteristics a text box. [0] is the user's tab, [1] the partner's.
+    std::array<std::array<QWidget*, kProfileFieldCount>, 2> valueControls_{};
     std::array<QPixmap, kSignCount> pictures_;
     std::array<QPixmap, kSignCount> doublePictures_;  // for high-density screens
     QHash<QLabel*, int> pictureNumbers_;              // what each picture box shows
@@ -74,7 +80,7 @@ class frmDisplay : public QMainWindow {
     // Twice the designed horizontal centre of each label that keeps its centre as it resizes.
     QHash<const QLabel*, int> designedCentres_;
     bool centred_ = false;
-    bool rendering_ = false;  // the clipboard is emptied once per render, not per box
+    bool rendering_ = false;  // the clipboard is emptied once per run, not per box
 };
 
 }  // namespace lindenmere

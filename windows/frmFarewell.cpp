@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "comparison/comparison_run.h"
+#include "shell/services.h"
 #include "shell/web_pages.h"
 #include "ui_frmFarewell.h"
 #include "windows/link_label.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 namespace lindenmere {
 namespace {
@@ -80,7 +80,7 @@ std::optional<QString> ReferAFriendProblem(const ReferAFriend& form) {
 
 }  // namespace
 
-QStringList frmFarewell::SupportTexts() {
+QStringList frmFarewell::supportTexts() {
     const QString site = QUrl(kPublisherSite).host();
     return {
         QStringLiteral("Programs like this one can only be made and kept up with the support of "
@@ -101,8 +101,8 @@ QStringList frmFarewell::SupportTexts() {
     };
 }
 
-frmFarewell::frmFarewell(Program& program, QWidget* parent)
-    : QDialog(parent), program_(program), ui_(std::make_unique<Ui::frmFarewell>()) {
+frmFarewell::frmFarewell(Services& services, QWidget* parent)
+    : QDialog(parent), services_(services), ui_(std::make_unique<Ui::frmFarewell>()) {
     ui_->setupUi(this);
     setFixedSize(look::Px(11115), look::Px(4725));
     setAutoFillBackground(true);
@@ -147,9 +147,8 @@ frmFarewell::frmFarewell(Program& program, QWidget* parent)
     ui_->lblFarewellCaption->adjustSize();
     setWindowIcon(look::ProgramIcon());
     ui_->picFarewellIcon->setPixmap(look::ProgramIcon().pixmap(32));
-    Services& services = program_.services();
-    services.random.seedFrom(services.clock);
-    ui_->Label2->setText(SupportTexts().at(services.random.between(0, 3)));
+    services_.random.seedFrom(services_.clock);
+    ui_->Label2->setText(supportTexts().at(services_.random.between(0, 3)));
 
     // Above every other window from the start, without taking the activation from anyone.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -173,15 +172,6 @@ frmFarewell::frmFarewell(Program& program, QWidget* parent)
 }
 
 frmFarewell::~frmFarewell() = default;
-
-void frmFarewell::reject() {
-    // While the program is ending this is QuitProgram closing the dialog, which must not start
-    // the ending again.
-    if (!program_.isQuitting()) {
-        program_.QuitProgram();
-    }
-    QDialog::reject();
-}
 
 void frmFarewell::keyPressEvent(QKeyEvent* event) {
     // The dialog has no cancel button: a person leaves it with Exit or the close box. Esc,
@@ -211,13 +201,13 @@ bool frmFarewell::eventFilter(QObject* watched, QEvent* event) {
             // coming back with it is no move within the form.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                UpdatePlaceholder(box, event->type() == QEvent::FocusIn);
+                updatePlaceholder(box, event->type() == QEvent::FocusIn);
             }
             break;
         }
         case QEvent::KeyPress:
             if ((box == ui_->txtEmail || box == ui_->txtFriendEmail) &&
-                RefuseEmailKey(box, *static_cast<QKeyEvent*>(event))) {
+                refuseEmailKey(box, *static_cast<QKeyEvent*>(event))) {
                 return true;
             }
             break;
@@ -227,17 +217,17 @@ bool frmFarewell::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmFarewell::RefuseEmailKey(QWidget* box, const QKeyEvent& key) {
+bool frmFarewell::refuseEmailKey(QWidget* box, const QKeyEvent& key) {
     if (key.text() != QStringLiteral(" ")) {
         return false;
     }
-    program_.services().prompts.message(this, QStringLiteral("Email Address Cannot Contain Space"),
-                                        MessageIcon::Error, PromptButtons::Ok);
+    services_.prompts.message(this, QStringLiteral("Email Address Cannot Contain Space"),
+                              MessageIcon::Error, PromptButtons::Ok);
     box->setFocus();
     return true;
 }
 
-void frmFarewell::UpdatePlaceholder(QWidget* box, bool gotFocus) {
+void frmFarewell::updatePlaceholder(QWidget* box, bool gotFocus) {
     QString placeholder;
     if (box == ui_->txtName) {
         placeholder = kYourName;
@@ -252,15 +242,15 @@ void frmFarewell::UpdatePlaceholder(QWidget* box, bool gotFocus) {
     } else {
         return;
     }
-    const QString trimmed = TrimSpaces(TextOf(box));
+    const QString trimmed = TrimSpaces(textOf(box));
     if (gotFocus && trimmed == placeholder) {
-        SetTextOf(box, QString());
+        setTextOf(box, QString());
     } else if (!gotFocus && trimmed.isEmpty()) {
-        SetTextOf(box, placeholder);
+        setTextOf(box, placeholder);
     }
 }
 
-QString frmFarewell::TextOf(const QWidget* box) const {
+QString frmFarewell::textOf(const QWidget* box) const {
     if (box == ui_->txtMessage) {
         // The message box's line breaks are CR LF, as typed and as the form sends them; the
         // editor keeps paragraphs, so they are put back here.
@@ -269,7 +259,7 @@ QString frmFarewell::TextOf(const QWidget* box) const {
     return qobject_cast<const QLineEdit*>(box)->text();
 }
 
-void frmFarewell::SetTextOf(QWidget* box, const QString& text) {
+void frmFarewell::setTextOf(QWidget* box, const QString& text) {
     if (box == ui_->txtMessage) {
         ui_->txtMessage->setPlainText(text);
     } else {
@@ -281,24 +271,24 @@ void frmFarewell::Check1_Click(bool checked) {
     // A push that never stays down: each press opens the site once.
     if (checked) {
         ui_->Check1->setChecked(false);
-        OpenWebPage(program_.services().web, QStringLiteral("home-page"));
+        OpenWebPage(services_.web, QStringLiteral("home-page"));
     }
 }
 
 void frmFarewell::lblGoToHome_Click() {
-    OpenWebPage(program_.services().web, QStringLiteral("fernhollowsoftwares"));
+    OpenWebPage(services_.web, QStringLiteral("fernhollowsoftwares"));
 }
 
 void frmFarewell::cmdSubmit_Click() {
-    const ReferAFriend form{TrimSpaces(TextOf(ui_->txtName)), TrimSpaces(TextOf(ui_->txtEmail)),
-                            TrimSpaces(TextOf(ui_->txtMessage)),
-                            TrimSpaces(TextOf(ui_->txtFriendName)),
-                            TrimSpaces(TextOf(ui_->txtFriendEmail))};
+    const ReferAFriend form{TrimSpaces(textOf(ui_->txtName)), TrimSpaces(textOf(ui_->txtEmail)),
+                            TrimSpaces(textOf(ui_->txtMessage)),
+                            TrimSpaces(textOf(ui_->txtFriendName)),
+                            TrimSpaces(textOf(ui_->txtFriendEmail))};
     if (const std::optional<QString> problem = ReferAFriendProblem(form)) {
-        program_.services().prompts.message(this, *problem, MessageIcon::Error, PromptButtons::Ok);
+        services_.prompts.message(this, *problem, MessageIcon::Error, PromptButtons::Ok);
         return;
     }
-    program_.services().web.open(ReferAFriendAddress(form));
+    services_.web.open(ReferAFriendAddress(form));
 }
 
 }  // namespace lindenmere

@@ -11,24 +11,20 @@ class frmFarewell;
 
 namespace lindenmere {
 
-class Program;
+struct Services;
 
 // The last window of every run of the program: asks the user to support the publisher's web
 // site, advertises the publisher's catalogue and carries the refer-a-friend form. Closing it in
-// any way ends the program.
+// any way (Exit, the close box) finishes it, which ends the program.
 class frmFarewell : public QDialog {
     Q_OBJECT
 
   public:
-    explicit frmFarewell(Program& program, QWidget* parent = nullptr);
+    explicit frmFarewell(Services& services, QWidget* parent = nullptr);
     ~frmFarewell() override;
 
     // The four support texts, one of which Label2 shows, drawn when the dialog is created.
-    static QStringList SupportTexts();
-
-  public slots:
-    // Esc and the close box both end up here.
-    void reject() override;
+    static QStringList supportTexts();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,12 +36,12 @@ class frmFarewell : public QDialog {
     void cmdSubmit_Click();
 
     // The e-mail filter: true when the key is refused.
-    bool RefuseEmailKey(QWidget* box, const QKeyEvent& key);
-    void UpdatePlaceholder(QWidget* box, bool gotFocus);
-    QString TextOf(const QWidget* box) const;
-    void SetTextOf(QWidget* box, const QString& text);
+    bool refuseEmailKey(QWidget* box, const QKeyEvent& key);
+    void updatePlaceholder(QWidget* box, bool gotFocus);
+    QString textOf(const QWidget* box) const;
+    void setTextOf(QWidget* box, const QString& text);
 
-    Program& program_;
+    Services& services_;
     std::unique_ptr<Ui::frmFarewell> ui_;
 };
 

@@ -1,23 +1,16 @@
 #include "windows/frmMain.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QScreen>
-#include <QStyle>
 #include <initializer_list>
-#include <utility>
 
 #include "comparison/comparison_run.h"
-#include "content/content_resources.h"
-#include "shell/web_pages.h"
-#include "storage/comparison_file.h"
+#include "shell/services.h"
 #include "ui_frmMain.h"
-#include "windows/frmDisplay.h"
 #include "windows/look.h"
-#include "windows/program.h"
+#include "windows/web_page_links.h"
 
 namespace lindenmere {
 namespace {
@@ -35,18 +28,6 @@ QStringList NumbersFrom(int first, int last) {
         numbers.append(QString::number(n));
     }
     return numbers;
-}
-
-// Background and text colour for every role a label, text box, list or button paints with.
-void SetColours(QWidget* widget, const QColor& background, const QColor& text) {
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
-        palette.setColor(role, background);
-    }
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(role, text);
-    }
-    widget->setPalette(palette);
 }
 
 ListChoice ChoiceOf(const QComboBox* list) {
@@ -68,17 +49,17 @@ bool IsNameCharacter(QChar c) {
 
 }  // namespace
 
-frmMain::frmMain(Program& program, QWidget* parent)
-    : QMainWindow(parent), program_(program), ui_(std::make_unique<Ui::frmMain>()) {
+frmMain::frmMain(Services& services, QWidget* parent)
+    : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::frmMain>()) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(look::ProgramIcon());
 
-    FillLists();
-    ApplyLook();
-    ConnectCommands();
+    fillLists();
+    applyLook();
+    connectCommands();
 
     // Typing into the name boxes goes through the name filter, so it must arrive as key presses:
     // an input method would hand over composed text past it.
@@ -93,16 +74,12 @@ frmMain::frmMain(Program& program, QWidget* parent)
     // the fixed-size client area plus the menu bar, and the user cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
-    if (const QScreen* shown = screen()) {
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                 shown->availableGeometry())
-                 .topLeft());
-    }
+    look::CentreOnScreen(*this);
 }
 
 frmMain::~frmMain() = default;
 
-void frmMain::FillLists() {
+void frmMain::fillLists() {
     const QStringList days = NumbersFrom(1, 31);
     QStringList months;
     for (const char* month : kMonthNames) {
@@ -122,7 +99,7 @@ void frmMain::FillLists() {
     }
 }
 
-void frmMain::ApplyLook() {
+void frmMain::applyLook() {
     look::SetColour(ui_->centralwidget, QPalette::Window, look::kBlack);
     for (QFrame* frame : {ui_->Frame1, ui_->Frame2, ui_->Frame3, ui_->Frame4}) {
         look::SetColour(frame, QPalette::Window, look::kPanelGrey);
@@ -136,52 +113,24 @@ void frmMain::ApplyLook() {
              ui_->txtName, ui_->cmbDate, ui_->cmbMonth, ui_->cmbYear, ui_->txtPartnerName,
              ui_->cmbPartnerDate, ui_->cmbPartnerMonth, ui_->cmbPartnerYear, ui_->Label61,
              ui_->lblFullBrand, ui_->lblCobrand}) {
-        SetColours(input, look::kStripBlue, look::kHeadingBlue);
+        look::SetColours(input, look::kStripBlue, look::kHeadingBlue);
     }
-    SetColours(ui_->Command1, look::kHeadingBlue, look::kBlack);
-    SetColours(ui_->cmdOpen, look::kButtonGrey, look::kBlack);
+    look::SetColours(ui_->Command1, look::kHeadingBlue, look::kBlack);
+    look::SetColours(ui_->cmdOpen, look::kButtonGrey, look::kBlack);
 }
 
-void frmMain::ConnectCommands() {
+void frmMain::connectCommands() {
     connect(ui_->Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
     connect(ui_->mnuAstro, &QAction::triggered, this, &frmMain::Command1_Click);
     connect(ui_->cmdOpen, &QPushButton::clicked, this, &frmMain::cmdOpen_Click);
     connect(ui_->mnuopenprevious, &QAction::triggered, this, &frmMain::cmdOpen_Click);
     connect(ui_->mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(ui_->mnuAbout, &QAction::triggered, this, [this] { program_.ShowAbout(this); });
-
-    const std::pair<QAction*, const char*> menuPages[] = {{ui_->mnuOnline, "help-web-page"},
-                                                          {ui_->mnuVisit, "home-page"},
-                                                          {ui_->mnuUpdate, "download-web-page"},
-                                                          {ui_->mnuDonate, "donate"},
-                                                          {ui_->mnumakemoney, "fully-branded"}};
-    for (const auto& [action, page] : menuPages) {
-        connect(action, &QAction::triggered, this,
-                [this, page] { OpenPage(QString::fromLatin1(page)); });
-    }
-    const std::pair<LinkLabel*, const char*> linkPages[] = {{ui_->Label61, "home-page"},
-                                                            {ui_->lblFullBrand, "fully-branded"},
-                                                            {ui_->lblCobrand, "co-brand"}};
-    for (const auto& [link, page] : linkPages) {
-        connect(link, &LinkLabel::clicked, this,
-                [this, page] { OpenPage(QString::fromLatin1(page)); });
-    }
-}
-
-void frmMain::OpenPage(const QString& pageKey) {
-    OpenWebPage(program_.services().web, pageKey);
+    connect(ui_->mnuAbout, &QAction::triggered, this, &frmMain::aboutRequested);
+    ConnectWebPages(*this, services_.web);
 }
 
 void frmMain::Command1_Click() {
-    if (!ValidateBirthDetails()) {
-        return;
-    }
-    ProgramState& state = program_.state();
-    RunComparison(Entries(), state.current, state.result);
-    frmDisplay& display = program_.displayWindow();
-    display.render(state.result);
-    display.show();
-    hide();
+    emit compareRequested();
 }
 
 bool frmMain::ValidateBirthDetails() {
@@ -189,7 +138,7 @@ bool frmMain::ValidateBirthDetails() {
     if (!problem) {
         return true;
     }
-    program_.services().prompts.message(this, problem->message, problem->icon, PromptButtons::Ok);
+    services_.prompts.message(this, problem->message, problem->icon, PromptButtons::Ok);
     if (problem->focus == FocusTarget::YourName) {
         ui_->txtName->setFocus();
     } else if (problem->focus == FocusTarget::PartnerName) {
@@ -199,9 +148,8 @@ bool frmMain::ValidateBirthDetails() {
 }
 
 void frmMain::CoBrand_Randomize() {
-    qint16& drawn = program_.state().intCoBrandRandomNumber;
-    drawn = static_cast<qint16>(program_.services().random.between(1, 6));
-    LinkLabel* front = drawn % 2 == 1 ? ui_->lblCobrand : ui_->lblFullBrand;
+    intCoBrandRandomNumber_ = static_cast<qint16>(services_.random.between(1, 6));
+    LinkLabel* front = intCoBrandRandomNumber_ % 2 == 1 ? ui_->lblCobrand : ui_->lblFullBrand;
     LinkLabel* behind = front == ui_->lblCobrand ? ui_->lblFullBrand : ui_->lblCobrand;
     front->raise();
     front->show();
@@ -217,29 +165,7 @@ BirthEntries frmMain::Entries() const {
 }
 
 void frmMain::cmdOpen_Click() {
-    Prompts& prompts = program_.services().prompts;
-    const std::optional<QString> path = prompts.openFileName(this, OpenDialogRequest());
-    if (!path) {
-        return;
-    }
-    if (const std::optional<QStringList> values = ReadChosenFile(*path, this)) {
-        PutSavedEntries(*values);
-        Command1_Click();
-    }
-}
-
-std::optional<QStringList> frmMain::ReadChosenFile(const QString& path, QWidget* messageParent) {
-    // A file that is not a comparison file, or that cannot be read, changes nothing: the entries
-    // typed so far stay as they are.
-    std::optional<QStringList> values;
-    if (HasComparisonFileEnding(path)) {
-        values = ReadComparisonFile(path);
-    }
-    if (!values) {
-        program_.services().prompts.message(messageParent, QStringLiteral("Please Check The File."),
-                                            MessageIcon::Error, PromptButtons::Ok);
-    }
-    return values;
+    emit openRequested();
 }
 
 void frmMain::PutSavedEntries(const QStringList& values) {
@@ -257,17 +183,17 @@ void frmMain::PutSavedEntries(const QStringList& values) {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         (watched == ui_->txtName || watched == ui_->txtPartnerName)) {
-        return FilterNameKey(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event));
+        return filterNameKey(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event));
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 // Names are typed in capitals A to Z with spaces; every other typed character is refused with a
 // message. Keys that type nothing (arrows, Home, Delete, Tab, Shift on its own) pass untouched.
-bool frmMain::FilterNameKey(QLineEdit* box, QKeyEvent* key) {
+bool frmMain::filterNameKey(QLineEdit* box, QKeyEvent* key) {
     const auto refuse = [this] {
-        program_.services().prompts.message(this, QStringLiteral("Please Enter Only Alphabet"),
-                                            MessageIcon::Information, PromptButtons::Ok);
+        services_.prompts.message(this, QStringLiteral("Please Enter Only Alphabet"),
+                                  MessageIcon::Information, PromptButtons::Ok);
     };
     const bool typesNothing = key->key() >= Qt::Key_Escape && key->key() != Qt::Key_unknown;
     // Ctrl or Meta with a character key types a control character (paste, copy, select all and
@@ -306,13 +232,6 @@ bool frmMain::FilterNameKey(QLineEdit* box, QKeyEvent* key) {
         QCoreApplication::sendEvent(box, &capitals);
     }
     return true;
-}
-
-void frmMain::closeEvent(QCloseEvent* event) {
-    if (!program_.isQuitting()) {
-        program_.ExitFlow();
-    }
-    event->accept();
 }
 
 }  // namespace lindenmere

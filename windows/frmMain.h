@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 #include "comparison/birth_details.h"
 
@@ -16,51 +15,55 @@ class QKeyEvent;
 
 namespace lindenmere {
 
-class Program;
+struct Services;
 
 // The window in which both persons' birth details are entered and from which everything else is
-// reached. Hidden, never destroyed, while a result is shown.
+// reached. Hidden, never destroyed, while a result is shown. It says what the person asked for
+// through its signals; whoever owns the windows carries it out.
 class frmMain : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit frmMain(Program& program, QWidget* parent = nullptr);
+    explicit frmMain(Services& services, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The comparison run: validates, runs, shows the result window and hides this one.
+    // Asks for the comparison run (the button and the Astrology menu item).
     void Command1_Click();
     // Shows the first problem with the entries and moves the focus; false when there is one.
     bool ValidateBirthDetails();
     // Brings one of the two bottom banners to the front, chosen from the random source.
     void CoBrand_Randomize();
+    // The number that chose the banner, 1 to 6; 0 before the first draw.
+    qint16 intCoBrandRandomNumber() const { return intCoBrandRandomNumber_; }
     // A snapshot of the eight inputs.
     BirthEntries Entries() const;
 
-    // The open command of the button and of the File menu.
+    // Asks for the open command (the button and the File menu item).
     void cmdOpen_Click();
-    // The values of a chosen comparison file, after the open command's checks; for a file it
-    // cannot use, "Please Check The File." over `messageParent` and nothing.
-    std::optional<QStringList> ReadChosenFile(const QString& path, QWidget* messageParent);
     // Puts the eight values of a saved comparison into the inputs, in the file's order: your
     // name, day, month, year, then the partner's. A name is set as it stands (typing rules do not
     // apply); a list selects the entry with exactly that text and keeps its selection when there
     // is none. Missing values count as empty.
     void PutSavedEntries(const QStringList& values);
 
+  signals:
+    void compareRequested();
+    void openRequested();
+    void aboutRequested();
+
   protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void FillLists();
-    void ApplyLook();
-    void ConnectCommands();
+    void fillLists();
+    void applyLook();
+    void connectCommands();
     // The typing rule of the name boxes; true when the key press was dealt with here.
-    bool FilterNameKey(QLineEdit* box, QKeyEvent* key);
-    void OpenPage(const QString& pageKey);
+    bool filterNameKey(QLineEdit* box, QKeyEvent* key);
 
-    Program& program_;
+    Services& services_;
     std::unique_ptr<Ui::frmMain> ui_;
+    qint16 intCoBrandRandomNumber_ = 0;
 };
 
 }  // namespace lindenmere

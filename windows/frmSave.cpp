@@ -1,7 +1,5 @@
 #include "windows/frmSave.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QTextCursor>
@@ -10,23 +8,21 @@
 
 #include "report/report_document.h"
 #include "report/web_links.h"
+#include "shell/services.h"
 #include "shell/web_pages.h"
 #include "storage/comparison_file.h"
 #include "ui_frmSave.h"
+#include "windows/clipboard_guard.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 namespace lindenmere {
-namespace {
 
-void EmptyClipboard() {
-    QGuiApplication::clipboard()->clear();
-}
-
-}  // namespace
-
-frmSave::frmSave(Program& program, QWidget* parent)
-    : QDialog(parent), program_(program), ui_(std::make_unique<Ui::frmSave>()) {
+frmSave::frmSave(Services& services, const ComparisonResult& result,
+                 const CurrentComparison& comparison, QWidget* parent)
+    : QDialog(parent),
+      services_(services),
+      comparison_(comparison),
+      ui_(std::make_unique<Ui::frmSave>()) {
     ui_->setupUi(this);
     setWindowIcon(look::ProgramIcon());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -42,23 +38,19 @@ frmSave::frmSave(Program& program, QWidget* parent)
     }
     look::SetColour(ui_->RTB, QPalette::Base, QColor(170, 185, 225));
 
-    auto open = [this](const char* key) {
-        OpenWebPage(program_.services().web, QString::fromLatin1(key));
-    };
+    auto open = [this](const char* key) { OpenWebPage(services_.web, QString::fromLatin1(key)); };
     connect(ui_->Label14, &LinkLabel::clicked, this, [open] { open("home-page"); });
     connect(ui_->Label1, &LinkLabel::clicked, this, [open] { open("home-page"); });
     connect(ui_->Label2, &LinkLabel::clicked, this, [open] { open("fully-branded"); });
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmSave::cmdSave_Click);
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmSave::cmdPrint_Click);
 
-    // Text in the report must not leave through the clipboard: any change of it, and any touch
-    // of the mouse on it, empties the clipboard.
-    connect(ui_->RTB, &QTextEdit::textChanged, this, &EmptyClipboard);
-    ui_->RTB->viewport()->setMouseTracking(true);
-    ui_->RTB->viewport()->installEventFilter(this);
+    // Text in the report must not leave through the clipboard.
+    new ClipboardGuard(*ui_->RTB);
+    ui_->RTB->viewport()->installEventFilter(this);  // clicks on web addresses
 
     HookReportLinks();
-    ComposeIntoView();
+    composeIntoView(result);
 }
 
 frmSave::~frmSave() {
@@ -78,45 +70,32 @@ void frmSave::UnhookReportLinks() {
     linksHooked_ = false;
 }
 
-void frmSave::ComposeIntoView() {
+void frmSave::composeIntoView(const ComparisonResult& result) {
     QTextDocument& document = *ui_->RTB->document();
-    WriteReport(document, ComposeReport(program_.state().result));
+    WriteReport(document, ComposeReport(result));
     MarkWebAddresses(document);
     ui_->RTB->moveCursor(QTextCursor::Start);
 }
 
 bool frmSave::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != ui_->RTB->viewport()) {
+    if (watched != ui_->RTB->viewport() || event->type() != QEvent::MouseButtonPress) {
         return QDialog::eventFilter(watched, event);
     }
-    switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            EmptyClipboard();
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (linksHooked_ && mouse->button() == Qt::LeftButton) {
-                const QString href = ui_->RTB->anchorAt(mouse->position().toPoint());
-                if (const std::optional<QUrl> address = OpenableLink(href)) {
-                    program_.services().web.open(*address);
-                }
-            }
-            break;  // the press still reaches the view, which places the caret
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (linksHooked_ && mouse->button() == Qt::LeftButton) {
+        const QString href = ui_->RTB->anchorAt(mouse->position().toPoint());
+        if (const std::optional<QUrl> address = OpenableLink(href)) {
+            services_.web.open(*address);
         }
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            EmptyClipboard();
-            break;
-        default:
-            break;
     }
-    return false;
+    return false;  // the press still reaches the view, which places the caret
 }
 
 void frmSave::cmdPrint_Click() {
     const QTextCursor cursor = ui_->RTB->textCursor();
     const bool selection = cursor.hasSelection();
     QPrinter printer;
-    if (!program_.services().prompts.choosePrinter(this, printer, selection)) {
+    if (!services_.prompts.choosePrinter(this, printer, selection)) {
         return;
     }
     // The view's selection alone decides what is printed, whatever range the dialog shows.
@@ -131,14 +110,13 @@ void frmSave::cmdPrint_Click() {
 }
 
 void frmSave::cmdSave_Click() {
-    Services& services = program_.services();
-    const std::optional<QString> path = services.prompts.saveFileName(this, SaveDialogRequest());
+    const std::optional<QString> path = services_.prompts.saveFileName(this, SaveDialogRequest());
     if (!path) {
         return;
     }
     QString error;
-    if (!WriteComparisonFile(*path, program_.state().current, &error)) {
-        services.prompts.message(
+    if (!WriteComparisonFile(*path, comparison_, &error)) {
+        services_.prompts.message(
             this, QStringLiteral("The comparison could not be saved to %1.\r%2").arg(*path, error),
             MessageIcon::Error, PromptButtons::Ok);
     }

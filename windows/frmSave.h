@@ -9,7 +9,9 @@ class frmSave;
 
 namespace lindenmere {
 
-class Program;
+struct ComparisonResult;
+struct CurrentComparison;
+struct Services;
 
 // The report window: shows the report of the comparison on screen, prints it, saves the
 // comparison's birth details, and opens web addresses clicked in the report. It is composed
@@ -18,7 +20,9 @@ class frmSave : public QDialog {
     Q_OBJECT
 
   public:
-    explicit frmSave(Program& program, QWidget* parent = nullptr);
+    // The report of `result`; the save command writes `comparison`.
+    frmSave(Services& services, const ComparisonResult& result, const CurrentComparison& comparison,
+            QWidget* parent = nullptr);
     ~frmSave() override;
 
     void cmdSave_Click();
@@ -37,9 +41,10 @@ class frmSave : public QDialog {
     // reports the clicks; these only set the flag that eventFilter() reads before opening one.
     void HookReportLinks();
     void UnhookReportLinks();
-    void ComposeIntoView();
+    void composeIntoView(const ComparisonResult& result);
 
-    Program& program_;
+    Services& services_;
+    const CurrentComparison& comparison_;
     std::unique_ptr<Ui::frmSave> ui_;
     bool linksHooked_ = false;
 };

@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <thread>
 
+#include "content/program_font.h"
+
 class QWidget;
 
 namespace lindenmere::look {
@@ -31,16 +33,18 @@ inline const QColor kTextOrange(255, 192, 128);
 inline const QColor kLabelGreen(128, 255, 128);
 inline const QColor kButtonGrey(128, 128, 128);
 
-// The family every window's text is drawn in. The windows were designed for Verdana and MS Sans
-// Serif, which Linux desktops lack; asking Qt for a missing family makes it build its whole
-// alias table at the first text layout, so both are mapped to one installed family here.
-QString FontFamily();
-
-// A font of the program's family at the given point size.
-QFont ProgramFont(qreal pointSize, bool bold = false, bool underline = false);
+// The program's text font, shared with the report.
+using content::FontFamily;
+using content::ProgramFont;
 
 // Sets one colour of a widget's palette, leaving the others as they are.
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+
+// Background and text colour for every role a label, text box, list or button paints with.
+void SetColours(QWidget* widget, const QColor& background, const QColor& text);
+
+// Moves a window, its frame included, to the middle of the screen it is on.
+void CentreOnScreen(QWidget& window);
 
 // The program icon in every size it was drawn in, each size decoded when it is first drawn;
 // every window carries it. The window system is offered the sizes up to 48 pixels.

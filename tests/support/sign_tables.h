@@ -9,6 +9,7 @@
 #include <QTest>
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "core/tree_sign.h"
 
@@ -16,32 +17,40 @@ namespace lindenmere::testing {
 
 inline constexpr std::size_t kTypedFieldCount = 12;
 
-// One short profile field with the label that shows it on the user's and the partner's tab.
+// One profile field as the result window and the report show it: the caption the report prints
+// before its value, and the controls that show it on the user's and the partner's tab.
 struct TypedField {
     const char* name;
-    const char* yourLabel;
-    const char* partnersLabel;
+    const char* reportCaption;
+    const char* yourControl;
+    const char* partnersControl;
 };
 
-// In the order a profile is filled and shown.
+// The twelve short fields, in the order a profile is shown and printed.
 inline constexpr std::array<TypedField, kTypedFieldCount> kTypedFields = {{
-    {"rulingPlanet", "lblRullingPlanet", "lblPartnerRullingPlanet"},
-    {"rulingDeity", "lblRullingDeity", "lblPartnerRullingDeity"},
-    {"rulingAnimal", "lblRullingAnimal", "lblPartnerRullingAnimal"},
-    {"oghamTerm", "lblOghamTerm", "lblPartnerOghamTerm"},
-    {"luckyColor", "lblLuckyColor", "lblPartnerLuckyColor"},
-    {"luckyMonth", "lblLuckyMonth", "lblPartnerLuckyMonth"},
-    {"luckyLetter", "lblLuckyLetter", "lblPartnerLuckyLetter"},
-    {"luckyGemStone", "lblLuckyGemStone", "lblPartnerLuckyGemStone"},
-    {"luckyFlower", "lblLuckyFlower", "lblPartnerLuckyFlower"},
-    {"signClass", "lblClass", "lblPartnerClass"},
-    {"polarity", "lblPolarity", "lblPartnerPolarity"},
-    {"famousPeople", "lblFamousPersonBorn", "lblPartnerFamousPersonBorn"},
+    {"rulingPlanet", "The Ruling Planet:", "lblRullingPlanet", "lblPartnerRullingPlanet"},
+    {"rulingDeity", "The Ruling Deity:", "lblRullingDeity", "lblPartnerRullingDeity"},
+    {"rulingAnimal", "The Ruling Animal: ", "lblRullingAnimal", "lblPartnerRullingAnimal"},
+    {"oghamTerm", "Ogham Term:", "lblOghamTerm", "lblPartnerOghamTerm"},
+    {"luckyColor", "Lucky Color :", "lblLuckyColor", "lblPartnerLuckyColor"},
+    {"luckyMonth", "Lucky Month :", "lblLuckyMonth", "lblPartnerLuckyMonth"},
+    {"luckyLetter", "Lucky Letter :", "lblLuckyLetter", "lblPartnerLuckyLetter"},
+    {"luckyGemStone", "Lucky Gemstone :", "lblLuckyGemStone", "lblPartnerLuckyGemStone"},
+    {"luckyFlower", "Lucky Flower :", "lblLuckyFlower", "lblPartnerLuckyFlower"},
+    {"signClass", "Class :", "lblClass", "lblPartnerClass"},
+    {"polarity", "Polarity :", "lblPolarity", "lblPartnerPolarity"},
+    {"famousPeople", "Some Famous People born under this Sign :", "lblFamousPersonBorn",
+     "lblPartnerFamousPersonBorn"},
 }};
 
-// The characteristics text is shown in a text box rather than a label.
-inline constexpr const char* kYourCharacteristicsBox = "txtCharacterstic";
-inline constexpr const char* kPartnersCharacteristicsBox = "txtPartnerCharacterstic";
+// The long characteristics text comes last, shown in a text box rather than a label.
+inline constexpr TypedField kTypedCharacteristics = {"characteristics", "Characteristics :-",
+                                                     "txtCharacterstic", "txtPartnerCharacterstic"};
+
+// A built-in text of the program (plain ASCII) as a QString.
+inline QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 struct CalendarDay {
     int day;
@@ -231,7 +240,7 @@ inline const std::array<TypedSign, kSignCount> kTypedSigns = {{
      "The name implies the Elder people are brave, extrovert in nature and are self sufficient."},
 }};
 
-inline const TypedSign& Typed(TreeSign sign) {
+inline const TypedSign& TypedSignOf(TreeSign sign) {
     for (const TypedSign& typed : kTypedSigns) {
         if (typed.sign == sign) {
             return typed;

@@ -1,7 +1,6 @@
-#include "windows/display_platform.h"
+#include "app/display_platform.h"
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -12,17 +11,18 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "shell/unix_socket_address.h"
+
 namespace lindenmere {
 namespace {
 
 // What the program calls itself on stderr.
-constexpr char kSelf[] = "lindenmere";
+constexpr char kProgramName[] = "lindenmere";
 
 // A message of Qt's held back while the platform starts: if no platform can be started, the
 // program says so in one line of its own instead; once one has started they are passed on.
@@ -75,19 +75,16 @@ bool WaylandCompositorAnswers() {
     if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) {
         return true;  // a connection handed over by whoever started the program
     }
-    const QByteArray path = WaylandSocketPath();
-    sockaddr_un address{};
-    if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof(address.sun_path)) {
+    const std::optional<sockaddr_un> address = UnixSocketAddress(WaylandSocketPath());
+    if (!address) {
         return false;
     }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         return false;
     }
     const bool answers =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0 ||
         errno == EAGAIN;
     ::close(fd);
     return answers;
@@ -168,7 +165,7 @@ QString StartFailure(const QString& fatal) {
         reasons.append(fatal.section(QLatin1Char('\n'), 0, 0).trimmed());
     }
     return QStringLiteral("%1: no display to show the windows on: %2")
-        .arg(QLatin1String(kSelf), reasons.join(QStringLiteral("; ")));
+        .arg(QLatin1String(kProgramName), reasons.join(QStringLiteral("; ")));
 }
 
 bool ConnectionBroke(const QString& text) {
@@ -183,7 +180,7 @@ void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     if (ConnectionBroke(text)) {
         EndWithLine(QStringLiteral("%1: the connection to the display was lost (%2); the program "
                                    "ends")
-                        .arg(QLatin1String(kSelf), text.section(QLatin1Char('.'), 0, 0)));
+                        .arg(QLatin1String(kProgramName), text.section(QLatin1Char('.'), 0, 0)));
     }
     if (!platformStarted.load()) {
         if (type == QtFatalMsg) {
@@ -231,7 +228,7 @@ bool PrepareDisplayPlatform(int argc, char** argv) {
     const bool xGiven = !qEnvironmentVariableIsEmpty("DISPLAY");
     if (!waylandAnswers && !xGiven) {
         SayLine(QStringLiteral("%1: no display to show the windows on: %2, and %3")
-                    .arg(QLatin1String(kSelf), NoCompositorReason(), NoXServerReason()));
+                    .arg(QLatin1String(kProgramName), NoCompositorReason(), NoXServerReason()));
         return false;
     }
     const QByteArray session = qgetenv("XDG_SESSION_TYPE");

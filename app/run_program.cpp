@@ -1,4 +1,4 @@
-#include "windows/run_program.h"
+#include "app/run_program.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,15 +6,16 @@
 #include <QTimer>
 #include <chrono>
 
+#include "app/command_line.h"
+#include "app/display_platform.h"
+#include "app/program.h"
 #include "shell/clock.h"
 #include "shell/file_handoff.h"
 #include "shell/services.h"
 #include "shell/single_instance.h"
 #include "shell/web_opener.h"
 #include "windows/dialog_prompts.h"
-#include "windows/display_platform.h"
 #include "windows/look.h"
-#include "windows/program.h"
 
 namespace lindenmere {
 namespace {
@@ -66,13 +67,13 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
     Program program(services);
     FileHandoffServer handoff;
     QObject::connect(&handoff, &FileHandoffServer::fileHandedOver, &application,
-                     [&program](const QString& path) { program.OpenFileFromOutside(path); });
+                     [&program](const QString& path) { program.openFileFromOutside(path); });
     handoff.listen(HandoffSocketPath());  // without it the program still runs, just alone
-    program.Start();
+    program.start();
     if (file) {
         // Once the main window is up, as a person would open it from there.
         QTimer::singleShot(0, &application,
-                           [&program, path = *file] { program.OpenFileFromOutside(path); });
+                           [&program, path = *file] { program.openFileFromOutside(path); });
     }
     if (afterStart) {
         afterStart(program);

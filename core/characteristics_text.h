@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace lindenmere::content {
+namespace lindenmere::characteristics {
 
 // Each sign's characteristics text is kept as the pieces below, read in order and joined with
 // nothing between them.
@@ -228,4 +228,4 @@ inline constexpr std::string_view kElderCharacteristics[] = {
     "only deepens with age.",
 };
 
-}  // namespace lindenmere::content
+}  // namespace lindenmere::characteristics

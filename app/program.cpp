@@ -1,4 +1,4 @@
-#include "windows/program.h"
+#include "app/program.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,7 +9,9 @@
 #include <functional>
 #include <utility>
 
+#include "comparison/comparison_run.h"
 #include "shell/update_reminder.h"
+#include "storage/comparison_file.h"
 #include "windows/frmAbout.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
@@ -58,7 +60,7 @@ Program::Program(Services& services) : services_(services) {}
 
 Program::~Program() = default;
 
-void Program::Start() {
+void Program::start() {
     services_.random.seedFrom(services_.clock);
     RemindOfUpdate(services_);
     frmMain& main = mainWindow();
@@ -79,42 +81,116 @@ void Program::Start() {
 
 frmMain& Program::mainWindow() {
     if (!main_) {
-        main_ = std::make_unique<frmMain>(*this);
+        main_ = std::make_unique<frmMain>(services_);
+        connect(main_.get(), &frmMain::compareRequested, this, &Program::compare);
+        connect(main_.get(), &frmMain::openRequested, this, &Program::open);
+        connect(main_.get(), &frmMain::aboutRequested, this, &Program::showAbout);
+        main_->installEventFilter(this);
     }
     return *main_;
 }
 
 frmDisplay& Program::displayWindow() {
     if (!display_) {
-        display_ = std::make_unique<frmDisplay>(*this);
+        display_ = std::make_unique<frmDisplay>(services_, state_.result);
+        connect(display_.get(), &frmDisplay::backRequested, this, &Program::back);
+        connect(display_.get(), &frmDisplay::printRequested, this, &Program::showReport);
+        connect(display_.get(), &frmDisplay::aboutRequested, this, &Program::showAbout);
+        display_->installEventFilter(this);
     }
     return *display_;
 }
 
-void Program::ShowAbout(QWidget*) {
+bool Program::showingResult() const {
+    return display_ && display_->isVisible();
+}
+
+void Program::compare() {
+    frmMain& main = mainWindow();
+    if (!main.ValidateBirthDetails()) {
+        return;
+    }
+    RunComparison(main.Entries(), state_.current, state_.result);
+    frmDisplay& display = displayWindow();
+    display.showRunResult(state_.result);
+    display.show();
+    main.hide();
+}
+
+void Program::back() {
+    if (display_) {
+        display_->hide();
+    }
+    mainWindow().show();
+}
+
+void Program::open() {
+    frmMain& main = mainWindow();
+    const std::optional<QString> path = services_.prompts.openFileName(&main, OpenDialogRequest());
+    if (path) {
+        openComparisonFile(*path, &main);
+    }
+}
+
+bool Program::openComparisonFile(const QString& path, QWidget* messageParent) {
+    // A file that is not a comparison file, or that cannot be read, changes nothing: the entries
+    // typed so far stay as they are.
+    std::optional<QStringList> values;
+    if (HasComparisonFileEnding(path)) {
+        values = ReadComparisonFile(path);
+    }
+    if (!values) {
+        services_.prompts.message(messageParent, QStringLiteral("Please Check The File."),
+                                  MessageIcon::Error, PromptButtons::Ok);
+        return false;
+    }
+    if (showingResult()) {
+        back();  // the entries live in the main window
+    }
+    mainWindow().PutSavedEntries(*values);
+    compare();
+    return true;
+}
+
+void Program::showAbout() {
     // Application-modal with no owner, so that no window of the program takes input while it is
     // open; it is built afresh each time and gone once closed.
-    frmAbout about(*this);
+    frmAbout about(services_);
     about.setWindowModality(Qt::ApplicationModal);
     about.exec();
 }
 
-void Program::ShowReport(QWidget* parent) {
+void Program::showReport() {
     // Composed afresh from what the result window shows, and discarded when closed.
-    frmSave report(*this, parent);
+    frmSave report(services_, state_.result, state_.current, &displayWindow());
     report.setWindowModality(Qt::ApplicationModal);
     report.exec();
 }
 
-void Program::ExitFlow() {
+void Program::exitFlow() {
     // The farewell dialog is the last window; the closing window goes, the other stays hidden.
     if (!farewell_) {
-        farewell_ = std::make_unique<frmFarewell>(*this);
+        farewell_ = makeFarewellDialog();
     }
     farewell_->show();
 }
 
-void Program::OpenFileFromOutside(const QString& path) {
+std::unique_ptr<frmFarewell> Program::makeFarewellDialog() {
+    auto dialog = std::make_unique<frmFarewell>(services_);
+    connect(dialog.get(), &QDialog::finished, this, &Program::QuitProgram);
+    return dialog;
+}
+
+bool Program::eventFilter(QObject* watched, QEvent* event) {
+    const bool mainWindowClosing =
+        event->type() == QEvent::Close && (watched == main_.get() || watched == display_.get());
+    if (mainWindowClosing && !quitting_) {
+        exitFlow();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Program::openFileFromOutside(const QString& path) {
     waitingFile_ = path;  // a later file replaces one still waiting: the person asked for it last
     openWaitingFile();
 }
@@ -131,25 +207,16 @@ void Program::openWaitingFile() {
         // The modal window's own event loop is running; the comparison must not change under
         // it. Look again shortly: modal windows here are closed by a person, not by a signal
         // this object could hear for every kind of them.
-        QTimer::singleShot(100, &mainWindow(), [this] { openWaitingFile(); });
+        QTimer::singleShot(100, this, [this] { openWaitingFile(); });
         return;
     }
     const QString path = *std::exchange(waitingFile_, std::nullopt);
-    frmMain& main = mainWindow();
-    const bool showingResult = display_ && display_->isVisible();
-    QWidget* shown = showingResult ? static_cast<QWidget*>(display_.get()) : &main;
     // A file that cannot be used is refused over whatever window is showing, which stays.
-    const std::optional<QStringList> values = main.ReadChosenFile(path, shown);
-    if (!values) {
+    QWidget* shown = showingResult() ? static_cast<QWidget*>(display_.get()) : &mainWindow();
+    if (!openComparisonFile(path, shown)) {
         return;
     }
-    if (showingResult) {
-        display_->cmdBack_Click();  // the open command lives in the main window
-    }
-    main.PutSavedEntries(*values);
-    main.Command1_Click();
-    QWidget* front = display_ && display_->isVisible() ? static_cast<QWidget*>(display_.get())
-                                                       : static_cast<QWidget*>(&main);
+    QWidget* front = showingResult() ? static_cast<QWidget*>(display_.get()) : &mainWindow();
     front->raise();
     front->activateWindow();
 }

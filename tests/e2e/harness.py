@@ -42,6 +42,107 @@ def wait_until(what, predicate, timeout=20.0, interval=0.05):
         time.sleep(interval)
 
 
+def run_command(args, env, check=False, timeout=COMMAND_SECONDS, cwd=None):
+    """Runs a helper command in the session's environment; fails if it hangs."""
+    try:
+        return subprocess.run(args, env=env, capture_output=True, text=True, check=check,
+                              timeout=timeout, cwd=cwd)
+    except subprocess.TimeoutExpired:
+        raise Timeout("%s did not end within %d s" % (" ".join(args), timeout)) from None
+
+
+def read_line(process, buffer, seconds, who, answer, ended=None):
+    """The next line `process` (`who`) writes on its standard output after what is in
+    `buffer`, as (line, what came after it). Kills the process and fails when no whole line
+    (its `answer`) comes within `seconds`; when the process closes its output first, calls
+    `ended` (which fails in its own words) or fails."""
+    deadline = time.monotonic() + seconds
+    out = process.stdout.fileno()
+    while b"\n" not in buffer:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([out], [], [], left)[0]:
+            process.kill()
+            raise Timeout("%s gave no %s within %d s" % (who, answer, seconds))
+        chunk = os.read(out, 1 << 16)
+        if not chunk:
+            if ended:
+                ended()
+            raise ReaderFailed("%s ended without an answer (status %s)" % (
+                who, process.wait(timeout=10)))
+        buffer += chunk
+    line, _, rest = buffer.partition(b"\n")
+    return line, rest
+
+
+class LineHelper:
+    """A helper process on the session's bus that answers each line it is given with one line
+    (the accessibility reader, the Wayland session's driver). It fails the test loudly when it
+    dies, hangs or closes its output; it never answers nothing."""
+
+    def __init__(self, who, asked, answer, args, env, log, seconds):
+        self.who = who          # "the accessibility reader"
+        self.asked = asked      # what one line asks for: "reading", "request"
+        self.answer = answer    # what it answers: "reading", "answer"
+        self.log = log
+        self.seconds = seconds
+        self.buffer = b""
+        self.used = False
+        with open(log, "wb") as f:
+            self.process = subprocess.Popen(["/usr/bin/python3", *args], env=env,
+                                            stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                            stderr=f)
+
+    def died(self, what):
+        self.process.wait(timeout=10)
+        said = ""
+        if os.path.exists(self.log):
+            with open(self.log, errors="replace") as f:
+                said = f.read().strip()
+        raise ReaderFailed("%s %s (exit status %s): %s" % (
+            self.who, what, self.process.returncode, said or "it said nothing"))
+
+    def ask(self, line):
+        """Sends `line` (bytes, without its end) and returns the answering line."""
+        if self.used and self.process.poll() is not None:
+            self.died("had died before this " + self.asked)
+        self.used = True
+        try:
+            self.process.stdin.write(line + b"\n")
+            self.process.stdin.flush()
+        except BrokenPipeError:
+            self.died("died")
+        answer, self.buffer = read_line(self.process, self.buffer, self.seconds, self.who,
+                                        self.answer, lambda: self.died("died"))
+        return answer
+
+
+def saved_file(path, values):
+    """Writes a saved comparison by hand and returns its path: the eight values (name, day,
+    month and year, then the partner's), each as Windows-1252 bytes moved up by 71 (a byte
+    that would pass 255 is left out), each line ended by CR LF, the last one too."""
+    with open(path, "wb") as f:
+        for value in values:
+            f.write(bytes(b + 71 for b in value.encode("cp1252") if b + 71 <= 255) + b"\r\n")
+    return path
+
+
+def session_bus(env, accessibility):
+    """Gives the session whose environment is `env` a private session bus, on which the
+    program's toolkit always publishes its accessibility tree (the accessibility bus starts on
+    it when asked for); without accessibility, no bus and no accessibility bridge at all.
+    Returns the bus daemon's pid, or None."""
+    if not accessibility:
+        env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
+        env["NO_AT_BRIDGE"] = "1"
+        return None
+    bus = run_command(["dbus-daemon", "--session", "--fork", "--print-address=1",
+                       "--print-pid=1"], env, check=True).stdout.split()
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+    env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    env.pop("NO_AT_BRIDGE", None)
+    return int(bus[1])
+
+
 def start_xvfb(processes, screen):
     """Starts a private Xvfb screen (`screen` as WxHxDEPTH), adds it to `processes` for the
     tear-down, and returns its display name; fails if it gives no display number in time."""
@@ -70,11 +171,29 @@ def start_xvfb(processes, screen):
 def tear_down(programs, helper, processes, bus_pid, folders):
     """Ends a session: kills the program's processes, closes the pipes of the helper that read
     them (one that died leaves a broken pipe behind), ends the session's own processes, last
-    started first, and its session bus, and removes its folders."""
+    started first, and its session bus, and removes its folders. A process that will not end
+    keeps none of the others running: the first such failure is raised after all the rest."""
+    failures = []
+
+    def stop(process, at_once):
+        try:
+            if process.poll() is not None:
+                return
+            if at_once:
+                process.kill()
+                process.wait(timeout=10)
+                return
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(timeout=5)
+        except Exception as failure:
+            failures.append(failure)
+
     for program in programs:
-        if program.poll() is None:
-            program.kill()
-            program.wait(timeout=10)
+        stop(program, at_once=True)
     if helper is not None:
         for pipe in (helper.stdin, helper.stdout):
             try:
@@ -82,41 +201,97 @@ def tear_down(programs, helper, processes, bus_pid, folders):
             except OSError:
                 pass
     for process in reversed(processes):
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait(timeout=5)
+        stop(process, at_once=False)
     if bus_pid:
         try:
             os.kill(bus_pid, signal.SIGTERM)
         except ProcessLookupError:
             pass
     for folder in folders:
-        shutil.rmtree(folder, ignore_errors=True)
+        if folder:
+            shutil.rmtree(folder, ignore_errors=True)
+    if failures:
+        raise failures[0]
 
 
-class Session:
-    def __init__(self, binary, artefacts=None, accessibility=False):
+class BaseSession:
+    """What the X and the Wayland sessions share: fresh per-user folders, a record of every
+    process a test starts, and a tear-down that stops each of them also when the set-up fails
+    half way (a `with` block does not end what its own set-up started)."""
+
+    HOME_PREFIX = RUNTIME_PREFIX = None  # the names of the session's fresh folders
+
+    def __init__(self, binary, artefacts):
         self.binary = binary
         self.artefacts = artefacts
-        self.accessibility = accessibility
-        self.home = tempfile.mkdtemp(prefix="lindenmere-e2e-")
+        self.home = tempfile.mkdtemp(prefix=self.HOME_PREFIX)
+        self.runtime = None
         self.processes = []
         self.programs = []
-        self.reader = None
-        self.reader_log = None
-        self.reader_buffer = b""
+        self.helper = None
+        self.bus_pid = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _make_folders(self):
+        """The per-user settings folder, and the per-user runtime folder (mode 0700), which
+        lives in memory on a desktop (/run/user/N), so here too."""
+        self.config = os.path.join(self.home, "config")
+        os.makedirs(self.config)
+        shm = "/dev/shm" if os.path.isdir("/dev/shm") else None
+        self.runtime = tempfile.mkdtemp(prefix=self.RUNTIME_PREFIX, dir=shm)
+        os.chmod(self.runtime, 0o700)
+
+    def started_programs(self):
+        """Everything to kill before the session's own processes end."""
+        return self.programs
+
+    def __exit__(self, *exc):
+        tear_down(self.started_programs(), self.helper and self.helper.process,
+                  self.processes, self.bus_pid, (self.home, self.runtime))
+        return False
+
+    def run(self, args, check=False, timeout=COMMAND_SECONDS, env=None, cwd=None):
+        """Runs a helper command in the session (or in `env`); fails if it hangs."""
+        return run_command(args, env or self.env, check=check, timeout=timeout, cwd=cwd)
+
+    def ask_helper(self, line):
+        """One line to the session's helper on the bus (`_new_helper`, started at the first
+        line), and its answering line."""
+        if self.helper is None:
+            self.helper = self._new_helper()
+            self.processes.append(self.helper.process)
+        return self.helper.ask(line)
+
+
+def texts_of(entries):
+    """What the entries of a reading say: every name (a label's text, a button's caption) and
+    every object's own text (a text box's contents)."""
+    texts = []
+    for entry in entries:
+        texts.append(entry["name"])
+        if "text" in entry:
+            texts.append(entry["text"])
+    return texts
+
+
+class Session(BaseSession):
+    HOME_PREFIX = "lindenmere-e2e-"
+    RUNTIME_PREFIX = "lindenmere-runtime-"
+
+    def __init__(self, binary, artefacts=None, accessibility=False):
+        super().__init__(binary, artefacts)
+        self.accessibility = accessibility
 
     # -- set-up and tear-down -------------------------------------------------------------
-    def __enter__(self):
-        self.config = os.path.join(self.home, "config")
-        # The per-user runtime folder lives in memory on a desktop (/run/user/N); so here.
-        shm = "/dev/shm" if os.path.isdir("/dev/shm") else None
-        self.runtime = tempfile.mkdtemp(prefix="lindenmere-runtime-", dir=shm)
-        os.makedirs(self.config)
+    def _start(self):
+        self._make_folders()
         self.display = start_xvfb(self.processes, "1280x1024x24")
         self.env = dict(os.environ)
         for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
@@ -127,51 +302,28 @@ class Session:
             "XDG_RUNTIME_DIR": self.runtime,
             "HOME": self.home,
             "QT_QPA_PLATFORM": "xcb",
-            "NO_AT_BRIDGE": "1",
         })
-        if self.accessibility:
-            bus = self.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
-                            "--print-pid=1"], check=True).stdout.split()
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
-            self.bus_pid = int(bus[1])
-            self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-            self.env.pop("NO_AT_BRIDGE", None)
-        else:
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
-            self.bus_pid = None
+        self.bus_pid = session_bus(self.env, self.accessibility)
         wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(wm)
         wait_until("the window manager", lambda: self._wm_running(), timeout=15)
-        return self
 
     def _wm_running(self):
         props = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
         return "window id" in props.stdout
 
-    def __exit__(self, *exc):
-        tear_down(self.programs, self.reader, self.processes, self.bus_pid,
-                  (self.home, self.runtime))
-        return False
-
     # -- the program ------------------------------------------------------------------------
-    def start(self):
+    def start(self, *arguments):
+        """Starts the program with these command-line arguments; its output goes to a file."""
         log = open(os.path.join(self.home, "program-%d.log" % len(self.programs)), "wb")
         with log:
-            program = subprocess.Popen([self.binary], env=self.env, stdout=log,
+            program = subprocess.Popen([self.binary, *arguments], env=self.env, stdout=log,
                                        stderr=subprocess.STDOUT)
         self.programs.append(program)
         return program
 
     # -- X helpers -------------------------------------------------------------------------
-    def run(self, args, check=False, timeout=COMMAND_SECONDS):
-        """Runs a helper command on the session's display; fails if it hangs."""
-        try:
-            return subprocess.run(args, env=self.env, capture_output=True, text=True,
-                                  check=check, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Timeout("%s did not end within %d s" % (" ".join(args), timeout)) from None
-
     def xdotool_out(self, *args, check=True):
         result = self.run(["xdotool", *args])
         if check and result.returncode != 0:
@@ -265,47 +417,17 @@ class Session:
                           timeout)
 
     # -- the accessibility bus -------------------------------------------------------------
-    def _reader_died(self, what):
-        self.reader.wait(timeout=10)
-        said = ""
-        if self.reader_log and os.path.exists(self.reader_log):
-            with open(self.reader_log, errors="replace") as f:
-                said = f.read().strip()
-        raise ReaderFailed("the accessibility reader %s (exit status %s): %s" % (
-            what, self.reader.returncode, said or "it said nothing"))
+    def _new_helper(self):
+        return LineHelper("the accessibility reader", "reading", "reading",
+                          [os.path.join(os.path.dirname(__file__), "atspi_dump.py"),
+                           "Lindenmere", "--serve"],
+                          self.env, os.path.join(self.home, "atspi-reader.log"), READ_SECONDS)
 
     def read_screen(self):
         """One reading of the accessibility bus: {"applications", "windows", "unreadable",
         "entries"} as atspi_dump.py describes. An empty "windows" is a true answer (no window
         of the program is showing); a reader that dies, hangs or answers garbage fails."""
-        if self.reader is None:
-            self.reader_log = os.path.join(self.home, "atspi-reader.log")
-            with open(self.reader_log, "wb") as log:
-                self.reader = subprocess.Popen(
-                    ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "atspi_dump.py"),
-                     "Lindenmere", "--serve"], env=self.env, stdin=subprocess.PIPE,
-                    stdout=subprocess.PIPE, stderr=log)
-            self.processes.append(self.reader)
-        elif self.reader.poll() is not None:
-            self._reader_died("had died before this reading")
-        try:
-            self.reader.stdin.write(b"\n")
-            self.reader.stdin.flush()
-        except BrokenPipeError:
-            self._reader_died("died")
-        deadline = time.monotonic() + READ_SECONDS
-        out = self.reader.stdout.fileno()
-        while b"\n" not in self.reader_buffer:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([out], [], [], left)[0]:
-                self.reader.kill()
-                raise Timeout("the accessibility reader gave no reading within %d s"
-                              % READ_SECONDS)
-            chunk = os.read(out, 1 << 16)
-            if not chunk:
-                self._reader_died("died")
-            self.reader_buffer += chunk
-        line, _, self.reader_buffer = self.reader_buffer.partition(b"\n")
+        line = self.ask_helper(b"")
         try:
             reading = json.loads(line)
             if not isinstance(reading, dict) or not all(
@@ -341,12 +463,7 @@ class Session:
             time.sleep(0.1)
 
     def shown_texts(self):
-        texts = []
-        for entry in self.shown():
-            texts.append(entry["name"])
-            if "text" in entry:
-                texts.append(entry["text"])
-        return texts
+        return texts_of(self.shown())
 
     def focused(self):
         """Name and description of the control with the keyboard focus (a drop-down list's

@@ -3,35 +3,18 @@ a later start hands its file to the copy already running."""
 
 import os
 import signal
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Session, wait_until  # noqa: E402
+from harness import Session, saved_file, wait_until  # noqa: E402
 
 BINARY = os.environ["LINDENMERE_BINARY"]
 ARTEFACTS = os.environ.get("LINDENMERE_ARTEFACTS")
 MAIN, DISPLAY = 591, 746  # the windows' widths
 
 
-def saved_file(path, values):
-    """A saved comparison written by hand: every byte moved up by 71, lines ended by CR LF."""
-    with open(path, "wb") as f:
-        for value in values:
-            f.write(bytes(b + 71 for b in value.encode("cp1252")) + b"\r\n")
-    return path
-
-
 class OpenFile(unittest.TestCase):
-    def start(self, s, *arguments):
-        log = open(os.path.join(s.home, "program-%d.log" % len(s.programs)), "wb")
-        with log:
-            program = subprocess.Popen([BINARY, *arguments], env=s.env, stdout=log,
-                                       stderr=subprocess.STDOUT)
-        s.programs.append(program)
-        return program
-
     def refusal(self, s, second):
         """The second copy's "Application is already running", answered; it then ends."""
         box = s.wait_window("Lindenmere", pid=second.pid, timeout=15)
@@ -47,7 +30,7 @@ class OpenFile(unittest.TestCase):
                                ["ZED", "3", "March", "1970", "YVONNE", "30", "September", "1985"])
 
             # The first start opens its file at once: 15 June is the Oak, 20 August the Hazel.
-            first = self.start(s, pair)
+            first = s.start(pair)
             display = s.window_of_width(first.pid, DISPLAY)
             for text in ("The Oak Tree", "The Hazel Tree", "You both are moderately compatible",
                          "ANNA's Characteristics"):
@@ -56,7 +39,7 @@ class OpenFile(unittest.TestCase):
 
             # A double click on another file: the start hands it over and ends, showing nothing.
             uri = "file://" + other.replace(" ", "%20").replace("#", "%23")
-            second = self.start(s, uri)
+            second = s.start(uri)
             self.assertEqual(second.wait(timeout=15), 0)
             self.assertEqual(s.windows(pid=second.pid), [])
             for text in ("YVONNE's Characteristics", "The Ash Tree", "The Ivy Tree",
@@ -68,7 +51,7 @@ class OpenFile(unittest.TestCase):
             wrong = os.path.join(s.home, "notes.txt")
             with open(wrong, "w") as f:
                 f.write("not a comparison\n")
-            third = self.start(s, wrong)
+            third = s.start(wrong)
             self.assertEqual(third.wait(timeout=15), 0)
             box = s.wait_window("Lindenmere", pid=first.pid)
             s.wait_shown("Please Check The File.")
@@ -77,13 +60,13 @@ class OpenFile(unittest.TestCase):
             s.wait_shown("YVONNE's Characteristics")  # the result stays as it was
 
             # Without a file, a second start is refused as always.
-            self.refusal(s, self.start(s))
+            self.refusal(s, s.start())
 
             # A copy that is stuck does not take the file: the start waits a bounded time, then
             # behaves as without a file, and the stuck copy opens nothing when it wakes up.
             os.kill(first.pid, signal.SIGSTOP)
             try:
-                fourth = self.start(s, pair)
+                fourth = s.start(pair)
                 self.refusal(s, fourth)
             finally:
                 os.kill(first.pid, signal.SIGCONT)
@@ -96,9 +79,9 @@ class OpenFile(unittest.TestCase):
             first.kill()
             first.wait(timeout=10)
             self.assertTrue(os.path.exists(os.path.join(s.runtime, "lindenmere.socket")))
-            fifth = self.start(s)
+            fifth = s.start()
             s.window_of_width(fifth.pid, MAIN)
-            sixth = self.start(s, pair)
+            sixth = s.start(pair)
             self.assertEqual(sixth.wait(timeout=15), 0)
             s.window_of_width(fifth.pid, DISPLAY)
             s.wait_shown("ANNA's Characteristics")

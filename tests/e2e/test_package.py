@@ -14,7 +14,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Session  # noqa: E402
+from harness import Session, saved_file  # noqa: E402
 
 DEB = os.environ.get("LINDENMERE_DEB", "")
 ARTEFACTS = os.environ.get("LINDENMERE_ARTEFACTS")
@@ -39,10 +39,8 @@ EXPECTED_FILES = [
 ] + ["share/icons/hicolor/%dx%d/apps/lindenmere.png" % (s, s)
      for s in (16, 22, 24, 32, 48, 64, 128, 256)]
 
-# A saved comparison as the program writes it: ANNA, 3 March 1990 and BRAN, 21 June 1988, each
-# character's code moved up by 71, every line ended by CR LF.
-PAIR_LND = (b"\x88\x95\x95\x88\r\n" b"\x7a\r\n" b"\x94\xa8\xb9\xaa\xaf\r\n" b"\x78\x80\x80\x77\r\n"
-            b"\x89\x99\x88\x95\r\n" b"\x79\x78\r\n" b"\x91\xbc\xb5\xac\r\n" b"\x78\x80\x7f\x7f\r\n")
+# A saved comparison: ANNA, 3 March 1990 and BRAN, 21 June 1988.
+PAIR = ["ANNA", "3", "March", "1990", "BRAN", "21", "June", "1988"]
 
 
 def run(args, **kwargs):
@@ -252,8 +250,7 @@ class Package(unittest.TestCase):
                     pair = os.path.join(home, "files", "pair.lnd")
                     shouted = os.path.join(home, "files", "PAIR.LND")
                     for name in (pair, shouted):
-                        with open(name, "wb") as f:
-                            f.write(PAIR_LND)
+                        saved_file(name, PAIR)
 
                     def query(*args, with_package=True):
                         env = self.desktop_environment(home, with_package, desktop)

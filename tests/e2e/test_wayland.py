@@ -3,13 +3,12 @@ with no X display in reach, driven through the accessibility bus (and the seat's
 report window, which has no button to close it)."""
 
 import os
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import wait_until  # noqa: E402
-from wayland_session import WaylandSession  # noqa: E402
+from harness import saved_file, wait_until  # noqa: E402
+from wayland_session import WaylandSession, mapped_libraries  # noqa: E402
 
 BINARY = os.environ["LINDENMERE_BINARY"]
 ARTEFACTS = os.environ.get("LINDENMERE_ARTEFACTS")
@@ -17,21 +16,8 @@ TITLE = "Lindenmere v1.10"
 OPEN_BUTTON = ("Click Here To Open Previously Saved Celtic Astrology Compatibility "
                "Interpretation")
 
-# A saved comparison typed byte by byte: each character's Windows-1252 code plus 71, lines
-# ending in CR LF. MORGAN, 3 October 1985; TESS, 10 March 1990.
-SAVED = (b"\x94\x96\x99\x8e\x88\x95\r\n"   # M O R G A N
-         b"\x7a\r\n"                        # 3
-         b"\x96\xaa\xbb\xb6\xa9\xac\xb9\r\n"  # O c t o b e r
-         b"\x78\x80\x7f\x7c\r\n"            # 1 9 8 5
-         b"\x9b\x8c\x9a\x9a\r\n"            # T E S S
-         b"\x78\x77\r\n"                    # 1 0
-         b"\x94\xa8\xb9\xaa\xaf\r\n"        # M a r c h
-         b"\x78\x80\x80\x77\r\n")           # 1 9 9 0
-
-
-def mapped_libraries(pid):
-    with open("/proc/%d/maps" % pid) as f:
-        return {line.split()[-1] for line in f if "/" in line}
+# A saved comparison: MORGAN, 3 October 1985; TESS, 10 March 1990.
+SAVED = ["MORGAN", "3", "October", "1985", "TESS", "10", "March", "1990"]
 
 
 # Which display platform the program picks with no word from the user: the session's settings
@@ -144,9 +130,7 @@ class WaylandVisit(unittest.TestCase):
             self.assertIsNone(program.poll())
 
             # Back, then a saved comparison opened through the real file dialog.
-            saved = os.path.join(s.home, "morgan-and-tess.lnd")
-            with open(saved, "wb") as f:
-                f.write(SAVED)
+            saved = saved_file(os.path.join(s.home, "morgan-and-tess.lnd"), SAVED)
             s.act(pid, "push button", "Back")
             s.wait_shown("Get My Celtic Astrology Compatibility", pid)
             opening = s.fire(pid, "push button", OPEN_BUTTON)

@@ -12,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import wait_until  # noqa: E402
-from wayland_session import WaylandSession  # noqa: E402
+from wayland_session import WaylandSession, mapped_libraries  # noqa: E402
 
 BINARY = os.environ["LINDENMERE_BINARY"]
 TITLE = "Lindenmere v1.10"
@@ -34,11 +34,6 @@ NO_DISPLAY = [
     ("X display that does not answer, no compositor", {"DISPLAY": ":249"},
      ['no X server answers at DISPLAY=":249"', "no Wayland compositor answers"]),
 ]
-
-
-def mapped_libraries(pid):
-    with open("/proc/%d/maps" % pid) as f:
-        return {line.split()[-1] for line in f if "/" in line}
 
 
 class DisplayFailures(unittest.TestCase):

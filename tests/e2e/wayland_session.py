@@ -23,7 +23,6 @@ hangs or answers garbage fails the test.
 
 import json
 import os
-import select
 import shutil
 import signal
 import socket
@@ -33,10 +32,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import ReaderFailed, Timeout, start_xvfb, tear_down, wait_until  # noqa: E402
+from harness import (BaseSession, LineHelper, ReaderFailed, Timeout, read_line,  # noqa: E402
+                     session_bus, start_xvfb, texts_of, wait_until)
 
-# How long one helper command may take, and one request to the driver.
-COMMAND_SECONDS = 20
+# How long one request to the driver may take.
 REQUEST_SECONDS = 30
 SCREEN = (1280, 1024)
 APPLICATION = "Lindenmere"
@@ -54,37 +53,27 @@ def _connects(path):
         s.close()
 
 
-class WaylandSession:
+def mapped_libraries(pid):
+    """The files a running process has mapped: its libraries and plugins."""
+    with open("/proc/%d/maps" % pid) as f:
+        return {line.split()[-1] for line in f if "/" in line}
+
+
+class WaylandSession(BaseSession):
+    HOME_PREFIX = "lindenmere-wl-"
+    RUNTIME_PREFIX = "lindenmere-wl-runtime-"
+
     def __init__(self, binary, artefacts=None, seat=True, accessibility=True):
-        self.binary = binary
-        self.artefacts = artefacts
+        super().__init__(binary, artefacts)
         self.seat = seat
         self.accessibility = accessibility
-        self.home = tempfile.mkdtemp(prefix="lindenmere-wl-")
-        self.processes = []
-        self.programs = []
         self.fired = []
-        self.driver = None
-        self.driver_buffer = b""
-        self.bus_pid = None
         self.xenv = None
         self.socket_name = "wayland-lindenmere"
 
     # -- set-up and tear-down -------------------------------------------------------------
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
-
     def _start(self):
-        self.config = os.path.join(self.home, "config")
-        os.makedirs(self.config)
-        shm = "/dev/shm" if os.path.isdir("/dev/shm") else None
-        self.runtime = tempfile.mkdtemp(prefix="lindenmere-wl-runtime-", dir=shm)
-        os.chmod(self.runtime, 0o700)
+        self._make_folders()
         self.weston_log = os.path.join(self.home, "weston.log")
         base = dict(os.environ)
         for key in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
@@ -115,15 +104,7 @@ class WaylandSession:
                          # Qt's Wayland text input needs a seat's keyboard when a text box
                          # draws its cursor; the compose input method needs nothing.
                          "QT_IM_MODULE": "compose"})
-        if self.accessibility:
-            bus = self.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
-                            "--print-pid=1"], check=True).stdout.split()
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
-            self.bus_pid = int(bus[1])
-            self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        else:
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
-            self.env["NO_AT_BRIDGE"] = "1"
+        self.bus_pid = session_bus(self.env, self.accessibility)
 
     def _start_xvfb(self):
         return start_xvfb(self.processes, "%dx%dx24" % SCREEN)
@@ -141,10 +122,8 @@ class WaylandSession:
         except OSError:
             return ""
 
-    def __exit__(self, *exc):
-        tear_down(self.programs + self.fired, self.driver, self.processes, self.bus_pid,
-                  (self.home, self.runtime))
-        return False
+    def started_programs(self):
+        return self.programs + self.fired
 
     def stop_compositor(self, sig=signal.SIGKILL):
         """Ends Weston at once, as a compositor that crashes."""
@@ -167,13 +146,6 @@ class WaylandSession:
     def stderr_of(self, program):
         with open(os.path.join(self.home, "program-%d.err" % program.index), "rb") as f:
             return f.read().decode(errors="replace")
-
-    def run(self, args, check=False, timeout=COMMAND_SECONDS, env=None, cwd=None):
-        try:
-            return subprocess.run(args, env=env or self.env, capture_output=True, text=True,
-                                  check=check, timeout=timeout, cwd=cwd)
-        except subprocess.TimeoutExpired:
-            raise Timeout("%s did not end within %d s" % (" ".join(args), timeout)) from None
 
     # -- the seat: Weston's keyboard, fed through its window on the private X screen --------
     def press(self, key):
@@ -207,31 +179,15 @@ class WaylandSession:
         return path
 
     # -- the accessibility driver -----------------------------------------------------------
-    def _driver_died(self, what):
-        self.driver.wait(timeout=10)
-        with open(self.driver_log, errors="replace") as f:
-            said = f.read().strip()
-        raise ReaderFailed("the accessibility driver %s (exit status %s): %s" % (
-            what, self.driver.returncode, said or "it said nothing"))
+    def _new_helper(self):
+        return LineHelper("the accessibility driver", "request", "answer",
+                          [os.path.abspath(__file__), "--serve"], self.env,
+                          os.path.join(self.home, "atspi-driver.log"), REQUEST_SECONDS)
 
     def request(self, **request):
         """One request to the driver; its answer, or a failure if it failed or said nothing in
         time."""
-        if self.driver is None:
-            self.driver_log = os.path.join(self.home, "atspi-driver.log")
-            with open(self.driver_log, "wb") as log:
-                self.driver = subprocess.Popen(
-                    ["/usr/bin/python3", os.path.abspath(__file__), "--serve"], env=self.env,
-                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log)
-            self.processes.append(self.driver)
-        elif self.driver.poll() is not None:
-            self._driver_died("had died before this request")
-        try:
-            self.driver.stdin.write(json.dumps(request).encode() + b"\n")
-            self.driver.stdin.flush()
-        except BrokenPipeError:
-            self._driver_died("died")
-        line = self._line_from(self.driver, REQUEST_SECONDS, "the accessibility driver")
+        line = self.ask_helper(json.dumps(request).encode())
         try:
             answer = json.loads(line)
             if not isinstance(answer, dict) or "ok" not in answer:
@@ -241,27 +197,6 @@ class WaylandSession:
         if not answer["ok"]:
             raise AssertionError("%s: %s" % (request, answer.get("error")))
         return answer
-
-    def _line_from(self, process, seconds, who):
-        buffer = self.driver_buffer if process is self.driver else b""
-        deadline = time.monotonic() + seconds
-        out = process.stdout.fileno()
-        while b"\n" not in buffer:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([out], [], [], left)[0]:
-                process.kill()
-                raise Timeout("%s gave no answer within %d s" % (who, seconds))
-            chunk = os.read(out, 1 << 16)
-            if not chunk:
-                if process is self.driver:
-                    self._driver_died("died")
-                raise ReaderFailed("%s ended without an answer (status %s)" % (
-                    who, process.wait(timeout=10)))
-            buffer += chunk
-        line, _, rest = buffer.partition(b"\n")
-        if process is self.driver:
-            self.driver_buffer = rest
-        return line
 
     def read_screen(self):
         """What every showing window of every running copy holds: {"windows": [{"pid",
@@ -285,12 +220,7 @@ class WaylandSession:
             time.sleep(0.1)
 
     def shown_texts(self, pid=None):
-        texts = []
-        for entry in self.shown(pid):
-            texts.append(entry["name"])
-            if "text" in entry:
-                texts.append(entry["text"])
-        return texts
+        return texts_of(self.shown(pid))
 
     def windows(self, pid=None):
         return [w for w in self.read_screen()["windows"] if pid is None or w["pid"] == pid]
@@ -325,7 +255,7 @@ class WaylandSession:
                                   target], env=self.env, stdout=subprocess.PIPE,
                                  stderr=subprocess.STDOUT)
         self.fired.append(child)
-        line = self._line_from(child, REQUEST_SECONDS, "the action for %r" % name)
+        line, _ = read_line(child, b"", REQUEST_SECONDS, "the action for %r" % name, "answer")
         if line.strip() != b"pressing":
             child.kill()
             raise AssertionError("pressing %r %r failed: %s" % (role, name, line.decode(
@@ -335,24 +265,21 @@ class WaylandSession:
 
 # -- the driver, in its own process ----------------------------------------------------------
 
-def _applications(pyatspi, reading=None):
-    desktop = pyatspi.Registry.getDesktop(0)
+def _applications(atspi_dump, reading):
+    """Every running copy of the program, with its pid."""
     found = []
-    for i in range(desktop.childCount):
+    for app in atspi_dump.applications(APPLICATION, reading):
         try:
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == APPLICATION:
-                found.append((app.get_process_id(), app))
-        except Exception:
-            if reading is not None:
-                reading["unreadable"] += 1
+            found.append((app.get_process_id(), app))
+        except Exception:  # a copy that ends while it is read
+            reading["unreadable"] += 1
     return found
 
 
 def _read(pyatspi, atspi_dump):
     reading = {"windows": [], "unreadable": 0, "entries": []}
     window = 0
-    for pid, app in _applications(pyatspi, reading):
+    for pid, app in _applications(atspi_dump, reading):
         try:
             count = app.childCount
         except Exception:
@@ -382,11 +309,11 @@ def _read(pyatspi, atspi_dump):
     return reading
 
 
-def _find(pyatspi, target):
+def _find(pyatspi, atspi_dump, target):
     """The first showing object of that role and name in the copy with that pid (optionally
     inside the window of that title), or None. Menu items count while their menu is closed:
     a person reaches them by opening it, and their action is the same."""
-    for pid, app in _applications(pyatspi):
+    for pid, app in _applications(atspi_dump, {"unreadable": 0}):
         if pid != target["pid"]:
             continue
         for i in range(app.childCount):
@@ -430,7 +357,7 @@ def _serve():
             if request["op"] == "read":
                 answer = {"ok": True, "reading": _read(pyatspi, atspi_dump)}
             else:
-                node = _find(pyatspi, request)
+                node = _find(pyatspi, atspi_dump, request)
                 if node is None:
                     answer = {"ok": False, "error": "no showing %s named %r" % (
                         request["role"], request["name"])}
@@ -449,10 +376,11 @@ def _serve():
 
 def _fire(target):
     import pyatspi
+    import atspi_dump
     node = None
     deadline = time.monotonic() + 10
     while node is None and time.monotonic() < deadline:
-        node = _find(pyatspi, target)
+        node = _find(pyatspi, atspi_dump, target)
         if node is None:
             time.sleep(0.1)
     if node is None:

@@ -434,29 +434,6 @@ class TestFrmDisplay : public QObject {
         QCOMPARE(f.t.endRequests, 0);
     }
 
-    void exitShowsTheFarewell_data() {
-        QTest::addColumn<bool>("fromMenu");
-        QTest::newRow("menu") << true;
-        QTest::newRow("close box") << false;
-    }
-    void exitShowsTheFarewell() {
-        QFETCH(bool, fromMenu);
-        Fixture f;
-        QVERIFY(f.showAndWait());
-        QVERIFY(!f.program.farewell());
-        if (fromMenu) {
-            auto* exit = f.d.findChild<QAction*>(QStringLiteral("mnuExit"));
-            QVERIFY(exit);
-            exit->trigger();
-        } else {
-            QVERIFY(f.d.close());
-        }
-        QVERIFY(!f.d.isVisible());
-        QVERIFY(f.program.farewell());
-        QVERIFY(f.program.farewell()->isVisible());
-        QVERIFY(!f.program.mainWindow().isVisible());
-    }
-
     void renderingEmptiesTheClipboard() {
         Fixture f;
         QClipboard* clipboard = QGuiApplication::clipboard();

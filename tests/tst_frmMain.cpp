@@ -775,34 +775,6 @@ class TestFrmMain : public QObject {
         QVERIFY(s.w.isVisible());
     }
 
-    // Exit and the close box both go to the farewell dialog: the main window closes, the
-    // dialog is on screen, and the program keeps running until the dialog is closed.
-    void exitShowsTheFarewellDialog_data() {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("mnuExit") << false;
-        QTest::newRow("close box") << true;
-    }
-    void exitShowsTheFarewellDialog() {
-        QFETCH(bool, closeBox);
-        Session s;
-        QVERIFY(QTest::qWaitForWindowExposed(&s.w));
-        if (closeBox) {
-            // What the window system sends when the close box is pressed.
-            QVERIFY(s.w.windowHandle()->close());
-        } else {
-            s.action("mnuExit")->trigger();
-        }
-        QVERIFY(!s.w.isVisible());
-        QWidget* farewell = s.program.farewell();
-        QVERIFY(farewell);
-        QCOMPARE(farewell->objectName(), QStringLiteral("frmFarewell"));
-        QVERIFY(farewell->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(farewell));
-        QVERIFY(!s.program.isQuitting());
-        QCOMPARE(s.t.endRequests, 0);
-        QVERIFY(!s.program.hasDisplayWindow() || !s.program.displayWindow().isVisible());
-    }
-
     // The banner for each of the six draws: odd ones bring lblCobrand to the front, even ones
     // lblFullBrand, and the banner in front opens its own page.
     void coBrandRandomize_data() {

@@ -15,6 +15,7 @@
 #include "shell/web_pages.h"
 #include "storage/comparison_file.h"
 #include "ui_frmMain.h"
+#include "windows/comparison_file_dialogs.h"
 #include "windows/frmDisplay.h"
 #include "windows/look.h"
 #include "windows/program.h"
@@ -222,36 +223,38 @@ void frmMain::cmdOpen_Click() {
     if (!path) {
         return;
     }
-    if (const std::optional<QStringList> values = ReadChosenFile(*path, this)) {
-        PutSavedEntries(*values);
+    if (const std::optional<CurrentComparison> saved = ReadChosenFile(*path, this)) {
+        PutSavedEntries(*saved);
         Command1_Click();
     }
 }
 
-std::optional<QStringList> frmMain::ReadChosenFile(const QString& path, QWidget* messageParent) {
+std::optional<CurrentComparison> frmMain::ReadChosenFile(const QString& path,
+                                                         QWidget* messageParent) {
     // A file that is not a comparison file, or that cannot be read, changes nothing: the entries
     // typed so far stay as they are.
-    std::optional<QStringList> values;
+    std::optional<CurrentComparison> saved;
     if (HasComparisonFileEnding(path)) {
-        values = ReadComparisonFile(path);
+        saved = ReadComparisonFile(path);
     }
-    if (!values) {
+    if (!saved) {
         program_.services().prompts.message(messageParent, QStringLiteral("Please Check The File."),
                                             MessageIcon::Error, PromptButtons::Ok);
     }
-    return values;
+    return saved;
 }
 
-void frmMain::PutSavedEntries(const QStringList& values) {
-    const auto value = [&values](int i) { return i < values.size() ? values.at(i) : QString(); };
-    ui_->txtName->setText(value(0));
-    SelectByText(ui_->cmbDate, value(1));
-    SelectByText(ui_->cmbMonth, value(2));
-    SelectByText(ui_->cmbYear, value(3));
-    ui_->txtPartnerName->setText(value(4));
-    SelectByText(ui_->cmbPartnerDate, value(5));
-    SelectByText(ui_->cmbPartnerMonth, value(6));
-    SelectByText(ui_->cmbPartnerYear, value(7));
+void frmMain::PutSavedEntries(const CurrentComparison& saved) {
+    // 0 is no day and no year: its list keeps its selection.
+    const auto number = [](qint16 n) { return n == 0 ? QString() : QString::number(n); };
+    ui_->txtName->setText(saved.you.name);
+    SelectByText(ui_->cmbDate, number(saved.you.day));
+    SelectByText(ui_->cmbMonth, saved.you.month);
+    SelectByText(ui_->cmbYear, number(saved.you.year));
+    ui_->txtPartnerName->setText(saved.partner.name);
+    SelectByText(ui_->cmbPartnerDate, number(saved.partner.day));
+    SelectByText(ui_->cmbPartnerMonth, saved.partner.month);
+    SelectByText(ui_->cmbPartnerYear, number(saved.partner.year));
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -38,14 +37,13 @@ class frmMain : public QMainWindow {
 
     // The open command of the button and of the File menu.
     void cmdOpen_Click();
-    // The values of a chosen comparison file, after the open command's checks; for a file it
-    // cannot use, "Please Check The File." over `messageParent` and nothing.
-    std::optional<QStringList> ReadChosenFile(const QString& path, QWidget* messageParent);
-    // Puts the eight values of a saved comparison into the inputs, in the file's order: your
-    // name, day, month, year, then the partner's. A name is set as it stands (typing rules do not
-    // apply); a list selects the entry with exactly that text and keeps its selection when there
-    // is none. Missing values count as empty.
-    void PutSavedEntries(const QStringList& values);
+    // The comparison in a chosen file, after the open command's checks; for a file it cannot
+    // use, "Please Check The File." over `messageParent` and nothing.
+    std::optional<CurrentComparison> ReadChosenFile(const QString& path, QWidget* messageParent);
+    // Puts a saved comparison into the inputs. A name is set as it stands (typing rules do not
+    // apply); a list selects the entry with exactly the text of its month or number and keeps its
+    // selection when there is none, as for an empty month or a day or year of 0.
+    void PutSavedEntries(const CurrentComparison& saved);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

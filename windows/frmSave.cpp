@@ -13,6 +13,7 @@
 #include "shell/web_pages.h"
 #include "storage/comparison_file.h"
 #include "ui_frmSave.h"
+#include "windows/comparison_file_dialogs.h"
 #include "windows/look.h"
 #include "windows/program.h"
 

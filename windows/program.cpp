@@ -139,7 +139,7 @@ void Program::openWaitingFile() {
     const bool showingResult = display_ && display_->isVisible();
     QWidget* shown = showingResult ? static_cast<QWidget*>(display_.get()) : &main;
     // A file that cannot be used is refused over whatever window is showing, which stays.
-    const std::optional<QStringList> values = main.ReadChosenFile(path, shown);
+    const std::optional<CurrentComparison> values = main.ReadChosenFile(path, shown);
     if (!values) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "comparison/comparison_run.h"
 #include "shell/update_reminder.h"
 #include "storage/comparison_file.h"
+#include "windows/comparison_file_dialogs.h"
 #include "windows/frmAbout.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
@@ -110,7 +111,7 @@ void Program::compare() {
     if (!main.ValidateBirthDetails()) {
         return;
     }
-    RunComparison(main.Entries(), state_.current, state_.result);
+    RunComparison(main.entries(), state_.current, state_.result);
     frmDisplay& display = displayWindow();
     display.showRunResult(state_.result);
     display.show();
@@ -135,11 +136,11 @@ void Program::open() {
 bool Program::openComparisonFile(const QString& path, QWidget* messageParent) {
     // A file that is not a comparison file, or that cannot be read, changes nothing: the entries
     // typed so far stay as they are.
-    std::optional<QStringList> values;
+    std::optional<CurrentComparison> saved;
     if (HasComparisonFileEnding(path)) {
-        values = ReadComparisonFile(path);
+        saved = ReadComparisonFile(path);
     }
-    if (!values) {
+    if (!saved) {
         services_.prompts.message(messageParent, QStringLiteral("Please Check The File."),
                                   MessageIcon::Error, PromptButtons::Ok);
         return false;
@@ -147,7 +148,7 @@ bool Program::openComparisonFile(const QString& path, QWidget* messageParent) {
     if (showingResult()) {
         back();  // the entries live in the main window
     }
-    mainWindow().PutSavedEntries(*values);
+    mainWindow().putSavedEntries(*saved);
     compare();
     return true;
 }

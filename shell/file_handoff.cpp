@@ -21,7 +21,7 @@
 namespace lindenmere {
 
 QString HandoffSocketPath() {
-    return QFileInfo(SingleInstanceGuard::DefaultLockPath())
+    return QFileInfo(SingleInstanceGuard::defaultLockPath())
         .dir()
         .filePath(QStringLiteral("lindenmere.socket"));
 }

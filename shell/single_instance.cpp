@@ -6,12 +6,12 @@
 namespace lindenmere {
 
 SingleInstanceGuard::SingleInstanceGuard(const QString& lockPath)
-    : lock_(std::make_unique<QLockFile>(lockPath.isEmpty() ? DefaultLockPath() : lockPath)) {
+    : lock_(std::make_unique<QLockFile>(lockPath.isEmpty() ? defaultLockPath() : lockPath)) {
     // Never give up on a live holder because of its age: only a holder that is gone is stale.
     lock_->setStaleLockTime(0);
 }
 
-QString SingleInstanceGuard::DefaultLockPath() {
+QString SingleInstanceGuard::defaultLockPath() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) {
         folder = QDir::tempPath();

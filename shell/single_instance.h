@@ -18,7 +18,7 @@ class SingleInstanceGuard {
     // True when this process now holds the lock (or already did).
     bool acquire();
 
-    static QString DefaultLockPath();
+    static QString defaultLockPath();
 
   private:
     std::unique_ptr<QLockFile> lock_;

@@ -6,17 +6,15 @@
 #include <QSaveFile>
 
 #include "storage/scrambler.h"
+#include "storage/windows1252.h"
 
 namespace lindenmere {
 namespace {
 
-const QString kFilter = QStringLiteral("Lindenmere (*.lnd)");
-const QString kSuffix = QStringLiteral("lnd");
-
 constexpr qint64 kChunkSize = 4096;
 
 QByteArray ScrambledLine(const QString& value) {
-    return ScrambleBytes(ToWindows1252(value)) + QByteArrayLiteral("\r\n");
+    return ScrambleText(ToWindows1252(value)) + QByteArrayLiteral("\r\n");
 }
 
 // Names the file and the step that failed; the system's own words alone can be as vague as
@@ -68,25 +66,15 @@ class LineSplitter {
     bool afterCr_ = false;
 };
 
+// A saved day or year: only the very text the writer gives a number is that number, so "05",
+// "+5" or " 5" are not 5. Any other line is 0, which is no day and no year.
+qint16 SavedNumber(const QString& line) {
+    bool ok = false;
+    const qint16 number = line.toShort(&ok);
+    return ok && QString::number(number) == line ? number : 0;
+}
+
 }  // namespace
-
-FileDialogRequest SaveDialogRequest() {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Lindenmere");
-    request.filter = kFilter;
-    request.defaultSuffix = kSuffix;
-    request.confirmOverwrite = true;
-    return request;
-}
-
-FileDialogRequest OpenDialogRequest() {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Select the source file");
-    request.filter = kFilter;
-    request.defaultSuffix = kSuffix;
-    request.mustExist = true;
-    return request;
-}
 
 QByteArray ComparisonFileBytes(const CurrentComparison& comparison) {
     QByteArray bytes;
@@ -121,10 +109,10 @@ bool WriteComparisonFile(const QString& path, const CurrentComparison& compariso
 }
 
 bool HasComparisonFileEnding(const QString& path) {
-    return path.endsWith(kSuffix, Qt::CaseSensitive);
+    return path.endsWith(kComparisonFileSuffix, Qt::CaseSensitive);
 }
 
-std::optional<QStringList> ReadComparisonValues(QIODevice& device) {
+std::optional<CurrentComparison> ReadComparisonValues(QIODevice& device) {
     LineSplitter splitter;
     qint64 total = 0;
     char chunk[kChunkSize];
@@ -140,17 +128,23 @@ std::optional<QStringList> ReadComparisonValues(QIODevice& device) {
         total += got;
     }
 
-    QStringList values;
-    for (const QByteArray& line : splitter.finish()) {
-        values.append(FromWindows1252(UnscrambleBytes(line)));
+    QList<QByteArray> lines = splitter.finish();
+    lines.resize(kComparisonFileLines);  // missing lines are empty
+    qsizetype next = 0;
+    const auto nextValue = [&lines, &next] {
+        return FromWindows1252(UnscrambleText(lines.at(next++)));
+    };
+    CurrentComparison comparison;
+    for (BirthDetails* person : {&comparison.you, &comparison.partner}) {
+        person->name = nextValue();
+        person->day = SavedNumber(nextValue());
+        person->month = nextValue();
+        person->year = SavedNumber(nextValue());
     }
-    while (values.size() < kComparisonFileLines) {
-        values.append(QString());
-    }
-    return values;
+    return comparison;
 }
 
-std::optional<QStringList> ReadComparisonFile(const QString& path) {
+std::optional<CurrentComparison> ReadComparisonFile(const QString& path) {
     // Only a regular file: opening a named pipe would wait for a writer forever.
     if (!QFileInfo(path).isFile()) {
         return std::nullopt;

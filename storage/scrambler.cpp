@@ -18,20 +18,12 @@ QByteArray Shift(const QByteArray& bytes, qint16 delta) {
 
 }  // namespace
 
-QByteArray ScrambleBytes(const QByteArray& plain) {
+QByteArray ScrambleText(const QByteArray& plain) {
     return Shift(plain, ScrambleAddend);
 }
 
-QByteArray UnscrambleBytes(const QByteArray& scrambled) {
+QByteArray UnscrambleText(const QByteArray& scrambled) {
     return Shift(scrambled, static_cast<qint16>(-ScrambleAddend));
-}
-
-QString ScrambleText(const QString& text) {
-    return FromWindows1252(ScrambleBytes(ToWindows1252(text)));
-}
-
-QString UnscrambleText(const QString& text) {
-    return FromWindows1252(UnscrambleBytes(ToWindows1252(text)));
 }
 
 }  // namespace lindenmere

@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 #include <QtGlobal>
-
-#include "storage/windows1252.h"
 
 namespace lindenmere {
 
@@ -16,16 +13,12 @@ inline constexpr qint16 ScrambleAddend = 71;
 static_assert('z' + ScrambleAddend <= 255 && ' ' + ScrambleAddend > '\r',
               "names, numbers and month names must survive scrambling on one line");
 
-// Each byte c becomes c + ScrambleAddend; a byte whose sum exceeds 255 is left out.
-QByteArray ScrambleBytes(const QByteArray& plain);
+// Scrambles a value given as its Windows-1252 text: each byte c becomes c + ScrambleAddend, and
+// a byte whose sum exceeds 255 is left out.
+QByteArray ScrambleText(const QByteArray& plain);
 
-// Each byte c becomes c - ScrambleAddend; a byte whose difference is below 0 is left out.
-QByteArray UnscrambleBytes(const QByteArray& scrambled);
-
-// The same over the Windows-1252 bytes of a text; the result is the text of the result bytes.
-// UnscrambleText(ScrambleText(t)) is t without the characters scrambling left out (and with
-// characters outside the code page as '?').
-QString ScrambleText(const QString& text);
-QString UnscrambleText(const QString& text);
+// Takes the scrambling off again: each byte c becomes c - ScrambleAddend, and a byte whose
+// difference is below 0 is left out. The result is the value's Windows-1252 text.
+QByteArray UnscrambleText(const QByteArray& scrambled);
 
 }  // namespace lindenmere

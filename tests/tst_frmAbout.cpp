@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include "app/program.h"
-#include "content/content_resources.h"
 #include "shell/web_pages.h"
+#include "support/images.h"
 #include "support/test_services.h"
 #include "windows/frmAbout.h"
 #include "windows/look.h"
@@ -21,10 +21,6 @@
 using namespace lindenmere;
 
 namespace {
-
-QImage ProgramIconImage(int size) {
-    return QImage(content::IconPath(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
 
 // One about window over a fresh set of test services.
 struct AboutFixture {
@@ -64,7 +60,7 @@ class TestFrmAbout : public QObject {
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(f.about.windowIcon().pixmap(32, 32).toImage().convertToFormat(
                      QImage::Format_ARGB32_Premultiplied),
-                 ProgramIconImage(32));
+                 testing::ProgramIconImage(32));
         QVERIFY(f.about.autoFillBackground());
         QCOMPARE(f.about.palette().color(QPalette::Window), QColor(34, 37, 38));
     }
@@ -139,7 +135,7 @@ class TestFrmAbout : public QObject {
         auto* picture = f.child<QLabel>(QStringLiteral("picIcon"));
         QCOMPARE(picture->pixmap().size(), QSize(32, 32));
         QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 ProgramIconImage(32));
+                 testing::ProgramIconImage(32));
     }
 
     void looks_data() {

@@ -13,8 +13,8 @@
 #include <QTest>
 
 #include "app/program.h"
-#include "content/content_resources.h"
 #include "shell/web_pages.h"
+#include "support/images.h"
 #include "support/test_services.h"
 #include "windows/frmFarewell.h"
 #include "windows/look.h"
@@ -24,10 +24,6 @@ using namespace lindenmere;
 namespace {
 
 const QString kUntouched = QStringLiteral("(untouched)");
-
-QImage ProgramIconImage(int size) {
-    return QImage(content::IconPath(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
 
 // One farewell dialog over a fresh set of test services; made on demand, so that a test can set
 // the clock first.
@@ -97,12 +93,12 @@ class TestFrmFarewell : public QObject {
                  QStringLiteral("Lindenmere v1.10"));
         QCOMPARE(dialog.windowIcon().pixmap(32, 32).toImage().convertToFormat(
                      QImage::Format_ARGB32_Premultiplied),
-                 ProgramIconImage(32));
+                 testing::ProgramIconImage(32));
         QCOMPARE(f.child<QLabel>(QStringLiteral("picFarewellIcon"))
                      ->pixmap()
                      .toImage()
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 ProgramIconImage(32));
+                 testing::ProgramIconImage(32));
         QVERIFY(kSupportTexts.contains(f.child<QLabel>(QStringLiteral("Label2"))->text()));
         QVERIFY(!dialog.isVisible());  // the exit flow shows it
     }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "support/saved_files.h"
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
@@ -273,7 +274,7 @@ class TestFrmMain : public QObject {
         }
         QVERIFY(s.box("txtName")->text().isEmpty());
         QVERIFY(s.box("txtPartnerName")->text().isEmpty());
-        const BirthEntries entries = s.w.Entries();
+        const BirthEntries entries = s.w.entries();
         QCOMPARE(entries.you.day.text, QStringLiteral("1"));
         QCOMPARE(entries.partner.month.text, QStringLiteral("January"));
         QCOMPARE(entries.partner.year.text, QStringLiteral("1900"));
@@ -448,23 +449,26 @@ class TestFrmMain : public QObject {
 
     // Whatever puts text into a box without typing it, such as a saved comparison, is not filtered.
     void putSavedEntries_data() {
-        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<CurrentComparison>("saved");
         QTest::addColumn<QStringList>("expected");  // name, day, month, year for each person
         QTest::newRow("all eight")
-            << QStringList{"ANNA", "29", "February", "1984", "BOB", "7", "November", "2099"}
+            << CurrentComparison{{"ANNA", 29, "February", 1984}, {"BOB", 7, "November", 2099}}
             << QStringList{"ANNA", "29", "February", "1984", "BOB", "7", "November", "2099"};
         QTest::newRow("names as they stand")
-            << QStringList{"anna 2", "1", "January", "1900", "o'neil", "1", "January", "1900"}
+            << CurrentComparison{{"anna 2", 1, "January", 1900}, {"o'neil", 1, "January", 1900}}
             << QStringList{"anna 2", "1", "January", "1900", "o'neil", "1", "January", "1900"};
         QTest::newRow("values matching no entry keep the selection")
-            << QStringList{"ANNA", "32", "february", " 1984", "BOB", "07", "Nov", "1899"}
+            << CurrentComparison{{"ANNA", 32, "february", 2100}, {"BOB", -1, "Nov", 1899}}
             << QStringList{"ANNA", "5", "June", "1950", "BOB", "5", "June", "1950"};
+        QTest::newRow("0 is no day and no year")
+            << CurrentComparison{{"ANNA", 0, "March", 0}, {"BOB", 0, "May", 0}}
+            << QStringList{"ANNA", "5", "March", "1950", "BOB", "5", "May", "1950"};
         QTest::newRow("missing values")
-            << QStringList{"ANNA", "12", "March"}
+            << CurrentComparison{{"ANNA", 12, "March", 0}, {}}
             << QStringList{"ANNA", "12", "March", "1950", "", "5", "June", "1950"};
     }
     void putSavedEntries() {
-        QFETCH(QStringList, values);
+        QFETCH(CurrentComparison, saved);
         QFETCH(QStringList, expected);
         Session s;
         s.box("txtPartnerName")->setText(QStringLiteral("EARLIER"));
@@ -474,8 +478,8 @@ class TestFrmMain : public QObject {
             s.list((p + QStringLiteral("Month")).toLatin1().constData())->setCurrentIndex(5);
             s.list((p + QStringLiteral("Year")).toLatin1().constData())->setCurrentIndex(50);
         }
-        s.w.PutSavedEntries(values);
-        const BirthEntries e = s.w.Entries();
+        s.w.putSavedEntries(saved);
+        const BirthEntries e = s.w.entries();
         QCOMPARE((QStringList{e.you.name, e.you.day.text, e.you.month.text, e.you.year.text,
                               e.partner.name, e.partner.day.text, e.partner.month.text,
                               e.partner.year.text}),

@@ -16,6 +16,7 @@
 #include "storage/comparison_file.h"
 #include "support/entries.h"
 #include "support/test_services.h"
+#include "windows/comparison_file_dialogs.h"
 #include "windows/frmSave.h"
 #include "windows/look.h"
 

@@ -17,6 +17,7 @@
 #include "app/program.h"
 #include "app/command_line.h"
 #include "shell/file_handoff.h"
+#include "support/saved_files.h"
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
@@ -25,21 +26,9 @@
 
 using namespace lindenmere;
 using namespace std::chrono_literals;
+using testing::SavedFile;
 
 namespace {
-
-// A saved comparison written by hand: each byte of each value moved up by 71, lines ended by
-// CR LF.
-QByteArray SavedFile(const QList<QByteArray>& values) {
-    QByteArray bytes;
-    for (const QByteArray& value : values) {
-        for (char c : value) {
-            bytes += static_cast<char>(static_cast<unsigned char>(c) + 71);
-        }
-        bytes += "\r\n";
-    }
-    return bytes;
-}
 
 // Sends `bytes` to the server as a later start would, without blocking the event loop, and
 // collects what comes back until the connection ends or `patience` runs out.
@@ -72,8 +61,7 @@ class TestHandoff : public QObject {
 
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = folder.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        if (!testing::WriteFixture(path, bytes)) {
             qFatal("cannot write the fixture %s", qPrintable(path));
         }
         return path;
@@ -168,30 +156,14 @@ class TestHandoff : public QObject {
         QVERIFY(!main().isVisible());
     }
 
-    void refusedFiles_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("a folder") << "folder";
-        QTest::newRow("wrong ending") << "ending";
-        QTest::newRow("capital ending") << "capitals";
-    }
+    void refusedFiles_data() { testing::AddRefusedFileRows(); }
     void refusedFiles() {
-        QFETCH(QString, kind);
+        QFETCH(testing::RefusedFile, file);
         main().findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("TYPED"));
         main().findChild<QComboBox*>(QStringLiteral("cmbYear"))->setCurrentIndex(80);
         const QStringList before = entries();
-        const QByteArray good = SavedFile({"ANNA", "1", "May", "1970", "BOB", "2", "May", "1971"});
-        QString path;
-        if (kind == QLatin1String("missing")) {
-            path = folder.filePath(QStringLiteral("gone.lnd"));
-        } else if (kind == QLatin1String("folder")) {
-            path = folder.filePath(QStringLiteral("a-folder.lnd"));
-            QVERIFY(QDir().mkpath(path));
-        } else if (kind == QLatin1String("ending")) {
-            path = write(QStringLiteral("pair.txt"), good);
-        } else {
-            path = write(QStringLiteral("PAIR.LND"), good);
-        }
+        const QString path = file.make(folder.path());
+        QVERIFY(!path.isEmpty());
         program->openFileFromOutside(path);
         QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
         QCOMPARE(t->prompts.messages.first().icon, MessageIcon::Error);

@@ -2,9 +2,7 @@
 // and the comparison runs exactly as a click on the button would.
 
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,26 +10,15 @@
 
 #include "app/program.h"
 #include "storage/comparison_file.h"
-#include "storage/scrambler.h"
+#include "support/saved_files.h"
 #include "support/test_services.h"
+#include "windows/comparison_file_dialogs.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmMain.h"
 #include "windows/look.h"
 
 using namespace lindenmere;
-
-namespace {
-
-// A file as the program writes it, from the values in file order.
-QByteArray FileOf(const QStringList& values) {
-    QByteArray bytes;
-    for (const QString& value : values) {
-        bytes += ScrambleBytes(ToWindows1252(value)) + "\r\n";
-    }
-    return bytes;
-}
-
-}  // namespace
+using testing::SavedFile;
 
 class TestOpenComparison : public QObject {
     Q_OBJECT
@@ -47,9 +34,9 @@ class TestOpenComparison : public QObject {
     }
     QString write(const char* name, const QByteArray& bytes) {
         const QString path = folder.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
+        if (!testing::WriteFixture(path, bytes)) {
+            qFatal("cannot write the fixture %s", qPrintable(path));
+        }
         return path;
     }
     void typeEntries() {
@@ -107,26 +94,13 @@ class TestOpenComparison : public QObject {
         QVERIFY(!main().isVisible());
     }
 
-    void refusedFiles_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("capital ending") << "upper";
-        QTest::newRow("a folder") << "folder";
-        QTest::newRow("a missing file") << "missing";
-    }
+    void refusedFiles_data() { testing::AddRefusedFileRows(); }
     void refusedFiles() {
-        QFETCH(QString, kind);
+        QFETCH(testing::RefusedFile, file);
         typeEntries();
         const QStringList before = entries();
-        QString path;
-        if (kind == QLatin1String("upper")) {
-            path =
-                write("PAIR.LND", FileOf({"ANNA", "1", "May", "1970", "BOB", "2", "May", "1971"}));
-        } else if (kind == QLatin1String("folder")) {
-            path = folder.filePath(QStringLiteral("folder.lnd"));
-            QDir().mkpath(path);
-        } else {
-            path = folder.filePath(QStringLiteral("gone.lnd"));
-        }
+        const QString path = file.make(folder.path());
+        QVERIFY(!path.isEmpty());
         t->prompts.openAnswers = {path};
         main().cmdOpen_Click();
         QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
@@ -150,17 +124,24 @@ class TestOpenComparison : public QObject {
         QTest::addColumn<QString>("message");  // empty: the comparison runs
         // Entries typed before opening: TYPED / 1 January 1980, ALSO TYPED / 1 June 1900.
         QTest::newRow("ordinary")
-            << FileOf({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"})
+            << SavedFile({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"})
             << QStringList{"ANNA", "BOB", "15", "June", "1980", "20", "August", "1991"} << "";
         QTest::newRow("year outside the list keeps the selection")
-            << FileOf({"ANNA", "15", "June", "1850", "BOB", "20", "Smarch", "1991"})
+            << SavedFile({"ANNA", "15", "June", "1850", "BOB", "20", "Smarch", "1991"})
             << QStringList{"ANNA", "BOB", "15", "June", "1980", "20", "June", "1991"} << "";
+        // A day or year is only ever the list's own text: anything else selects nothing.
+        QTest::newRow("leading zero, plus sign and blanks keep the selection")
+            << SavedFile({"ANNA", "05", "June", "+1985", "BOB", " 20", "August", "1991 "})
+            << QStringList{"ANNA", "BOB", "1", "June", "1980", "1", "August", "1900"} << "";
+        QTest::newRow("decimal point and zero keep the selection")
+            << SavedFile({"ANNA", "5.0", "June", "0", "BOB", "0", "August", "1991.0"})
+            << QStringList{"ANNA", "BOB", "1", "June", "1980", "1", "August", "1900"} << "";
         QTest::newRow("blank name asks for the name")
-            << FileOf({"", "15", "June", "1980", "BOB", "20", "August", "1991"})
+            << SavedFile({"", "15", "June", "1980", "BOB", "20", "August", "1991"})
             << QStringList{"", "BOB", "15", "June", "1980", "20", "August", "1991"}
             << "Please Enter Your Name !";
         QTest::newRow("five lines")
-            << FileOf({"ANNA", "15", "June", "1980", "BOB"})
+            << SavedFile({"ANNA", "15", "June", "1980", "BOB"})
             << QStringList{"ANNA", "BOB", "15", "June", "1980", "1", "June", "1900"} << "";
         QTest::newRow("empty file")
             << QByteArray() << QStringList{"", "", "1", "January", "1980", "1", "June", "1900"}
@@ -212,7 +193,7 @@ class TestOpenComparison : public QObject {
 
     void hugeSingleLineIsReadOnlyInPart() {
         typeEntries();
-        QByteArray line(8 * 1024 * 1024, char('A' + ScrambleAddend));
+        const QByteArray line(8 * 1024 * 1024, char('A' + 71));  // "AAA..." scrambled
         t->prompts.openAnswers = {write("huge.lnd", line)};
         QElapsedTimer timer;
         timer.start();

@@ -11,48 +11,21 @@
 
 #include "storage/comparison_file.h"
 #include "storage/scrambler.h"
+#include "storage/windows1252.h"
+#include "support/saved_files.h"
+#include "windows/comparison_file_dialogs.h"
 
 using namespace lindenmere;
-
-Q_DECLARE_METATYPE(lindenmere::CurrentComparison)
+using testing::SavedLine;
+using testing::WriteFixture;
 
 namespace {
-
-// Shifts Latin-1 text byte by byte the way the file format says, independently of the code
-// under test; bytes that would leave 0 to 255 are left out.
-QByteArray Shifted(const QByteArray& bytes, int delta) {
-    QByteArray out;
-    for (const char byte : bytes) {
-        const int code = static_cast<unsigned char>(byte) + delta;
-        if (code >= 0 && code <= 255) {
-            out.append(static_cast<char>(code));
-        }
-    }
-    return out;
-}
-
-QByteArray ScrambledLatin1(const QString& text) {
-    return Shifted(text.toLatin1(), ScrambleAddend);
-}
 
 CurrentComparison Comparison(const QString& yourName, qint16 yourDay, const QString& yourMonth,
                              qint16 yourYear, const QString& partnerName, qint16 partnerDay,
                              const QString& partnerMonth, qint16 partnerYear) {
     return {{yourName, yourDay, yourMonth, yourYear},
             {partnerName, partnerDay, partnerMonth, partnerYear}};
-}
-
-QStringList Eight(const QStringList& first) {
-    QStringList values = first;
-    while (values.size() < kComparisonFileLines) {
-        values.append(QString());
-    }
-    return values;
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A text of the given UTF-16 code units, for values holding control characters.
@@ -77,6 +50,59 @@ QByteArray DroppedFiller(qsizetype size) {
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every byte from 0x00 to 0xff, in order.
+QByteArray AllBytes() {
+    QByteArray all;
+    for (int code = 0; code <= 255; ++code) {
+        all.append(static_cast<char>(code));
+    }
+    return all;
+}
+
+// The length of all the texts of a comparison read back.
+qsizetype TextLength(const CurrentComparison& comparison) {
+    return comparison.you.name.size() + comparison.you.month.size() +
+           comparison.partner.name.size() + comparison.partner.month.size();
+}
+
+// Rows of garbage worked out by hand: each byte less 71 is a Windows-1252 code, a byte below 71 is
+// left out, a line ends at CR (an LF right after it is skipped), eight lines at most, and
+// nothing after the first 64 KiB is read.
+void AddBinaryGarbageRows() {
+    QTest::newRow("control bytes, high bytes and nine lines")
+        << QByteArray::fromHex(
+               // your name: 00 09 1f 46 dropped; 47 -> 0; 48 -> 1; 67 -> ' '; 88 -> 'A';
+               // c1 -> 'z'; c7 -> 0x80 euro; c8 -> 0x81; e6 -> 0x9f Y diaeresis; e7 -> 0xa0
+               // no-break space; ff -> 0xb8 cedilla; 7f -> '8'; 80 -> '9'
+               "00091f46 4748 67 88 c1 c7 c8 e6 e7 ff 7f 80 0d"
+               // your day: the LF after the CR skipped, a second LF dropped like the 00:
+               // 78 -> '1', 7c -> '5'
+               "0a 0a 78 00 7c 0d"
+               "9a 00 b6 05 ad b0 a8 0d"  // your month: 9a b6 ad b0 a8 -> "Sofia"
+               "0d"                       // your year: an empty line
+               "d0 d1 0d"                 // 0x89 per mille, 0x8a S caron
+               "01 02 40 46 0d 0a"        // the partner's day: nothing survives
+               // 0x9b single right angle quote, 0x9e z caron, 0xa5 yen, 0xa9 copyright,
+               // 0xb7 middle dot
+               "e2 e5 ec f0 fe 0d"
+               "78 79 7a 0d"      // "123"
+               "88 88 0d 89 89")  // a ninth line and more, not read
+        << Comparison(Units({0x0000, 0x0001, u' ', u'A', u'z', 0x20AC, 0x0081, 0x0178, 0x00A0,
+                             0x00B8, u'8', u'9'}),
+                      15, QStringLiteral("Sofia"), 0, Units({0x2030, 0x0160}), 0,
+                      Units({0x203A, 0x017E, 0x00A5, 0x00A9, 0x00B7}), 123);
+    QTest::newRow("lone LF, repeated CR and a last line without CR")
+        << QByteArray::fromHex("88 0a 89 0d 0d 0d 0d 8a 41 8b")  // 41 dropped
+        << Comparison("AB", 0, "", 0, "CD", 0, "", 0);
+    QTest::newRow("only bytes that are left out") << DroppedFiller(3000) << CurrentComparison();
+    // 65535 bytes that are left out, then "A" as the last byte within 64 KiB; "B", a line
+    // end and "7" follow, with 3 MiB more behind them.
+    QTest::newRow("nothing after the first 64 KiB")
+        << DroppedFiller(64 * 1024 - 1) + QByteArray::fromHex("88 89 0d 7e 0d") +
+               QByteArray(3 * 1024 * 1024, '\x8b')
+        << Comparison("A", 0, "", 0, "", 0, "", 0);
 }
 
 }  // namespace
@@ -140,10 +166,7 @@ class TestStorage : public QObject {
     }
 
     void everyByteSurvivesDecodeAndEncode() {
-        QByteArray all;
-        for (int code = 0; code <= 255; ++code) {
-            all.append(static_cast<char>(code));
-        }
+        const QByteArray all = AllBytes();
         const QString text = FromWindows1252(all);
         QCOMPARE(text.size(), 256);
         QCOMPARE(ToWindows1252(text), all);
@@ -151,25 +174,62 @@ class TestStorage : public QObject {
 
     // --- the scrambler ---
 
-    void scramblesEachByteByTheAddend() {
-        QByteArray all;
-        for (int code = 0; code <= 255; ++code) {
-            all.append(static_cast<char>(code));
-        }
-        QCOMPARE(ScrambleBytes(all), Shifted(all, ScrambleAddend));
-        QCOMPARE(ScrambleBytes(all).size(), qsizetype(256 - ScrambleAddend));
-        QCOMPARE(UnscrambleBytes(all), Shifted(all, -ScrambleAddend));
-        QCOMPARE(UnscrambleBytes(all).size(), qsizetype(256 - ScrambleAddend));
+    // Worked out by hand: scrambling adds 71 to each byte and leaves out a sum above 255;
+    // unscrambling takes 71 off and leaves out a difference below 0.
+    void scramblesEachByte_data() {
+        QTest::addColumn<bool>("unscramble");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("scrambling nothing") << false << QByteArray() << QByteArray();
+        QTest::newRow("0x00 becomes 0x47") << false << QByteArray(1, '\0') << QByteArray("\x47");
+        QTest::newRow("CR and LF become T and Q")
+            << false << QByteArray("\r\n") << QByteArray("TQ");
+        // 'A' 65 -> 136, 'z' 122 -> 193, ' ' 32 -> 103 ('g'), '9' 57 -> 128.
+        QTest::newRow("letters, blank and digit")
+            << false << QByteArray("Az 9") << QByteArray("\x88\xc1\x67\x80");
+        QTest::newRow("0xb8, the highest that survives, becomes 0xff")
+            << false << QByteArray("\xb8") << QByteArray("\xff");
+        QTest::newRow("0xb9 and above are left out")
+            << false << QByteArray("\xb9\xe9\xff") << QByteArray();
+        QTest::newRow("a left-out byte among others")
+            << false << QByteArray("A\xe9z") << QByteArray("\x88\xc1");
+        QTest::newRow("scrambling every byte")
+            << false << AllBytes()
+            << QByteArray::fromHex(
+                   "4748494a4b4c4d4e4f505152535455565758595a5b5c5d5e5f60616263646566"
+                   "6768696a6b6c6d6e6f707172737475767778797a7b7c7d7e7f80818283848586"
+                   "8788898a8b8c8d8e8f909192939495969798999a9b9c9d9e9fa0a1a2a3a4a5a6"
+                   "a7a8a9aaabacadaeafb0b1b2b3b4b5b6b7b8b9babbbcbdbebfc0c1c2c3c4c5c6"
+                   "c7c8c9cacbcccdcecfd0d1d2d3d4d5d6d7d8d9dadbdcdddedfe0e1e2e3e4e5e6"
+                   "e7e8e9eaebecedeeeff0f1f2f3f4f5f6f7f8f9fafbfcfdfeff");
+
+        QTest::newRow("unscrambling nothing") << true << QByteArray() << QByteArray();
+        QTest::newRow("0x47 becomes 0x00") << true << QByteArray("\x47") << QByteArray(1, '\0');
+        QTest::newRow("letters, blank and digit back")
+            << true << QByteArray("\x88\xc1\x67\x80") << QByteArray("Az 9");
+        QTest::newRow("0xff becomes 0xb8") << true << QByteArray("\xff") << QByteArray("\xb8");
+        QTest::newRow("bytes below 0x47 are left out, CR and LF too")
+            << true << QByteArray("\x01\r\n\x46", 4) << QByteArray();
+        QTest::newRow("a left-out byte among others, back")
+            << true << QByteArray("\x88\x46\xc1") << QByteArray("Az");
+        QTest::newRow("unscrambling every byte")
+            << true << AllBytes()
+            << QByteArray::fromHex(
+                   "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"
+                   "202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f"
+                   "404142434445464748494a4b4c4d4e4f505152535455565758595a5b5c5d5e5f"
+                   "606162636465666768696a6b6c6d6e6f707172737475767778797a7b7c7d7e7f"
+                   "808182838485868788898a8b8c8d8e8f909192939495969798999a9b9c9d9e9f"
+                   "a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3b4b5b6b7b8");
+    }
+    void scramblesEachByte() {
+        QFETCH(bool, unscramble);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        QCOMPARE(unscramble ? UnscrambleText(input) : ScrambleText(input), output);
     }
 
-    void scrambledTextIsTheTextOfTheShiftedBytes() {
-        // 'A' 65 -> 136 (0x88, modifier circumflex), 'z' 122 -> 193 (A acute), ' ' 32 -> 103
-        // ('g'), '9' 57 -> 128 (euro) with the addend 71.
-        QCOMPARE(ScrambleAddend, qint16(71));
-        QCOMPARE(ScrambleText(QStringLiteral("Az 9")), QStringLiteral(u"\u02C6\u00C1g\u20AC"));
-        QCOMPARE(UnscrambleText(QStringLiteral(u"\u02C6\u00C1g\u20AC")), QStringLiteral("Az 9"));
-    }
-
+    // A value's way into the file and back: Windows-1252, scrambled, unscrambled, decoded.
     void scrambleRoundTrip_data() {
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("afterRoundTrip");
@@ -177,10 +237,8 @@ class TestStorage : public QObject {
         QTest::newRow("month") << QStringLiteral("September") << QStringLiteral("September");
         QTest::newRow("year") << QStringLiteral("1985") << QStringLiteral("1985");
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("highest surviving code, 255 - addend")
-            << QString(QChar(255 - ScrambleAddend)) << QString(QChar(255 - ScrambleAddend));
-        QTest::newRow("first dropped code, 256 - addend")
-            << QString(QChar(256 - ScrambleAddend)) << QString();
+        QTest::newRow("highest surviving code, 184") << QString(QChar(184)) << QString(QChar(184));
+        QTest::newRow("first dropped code, 185") << QString(QChar(185)) << QString();
         QTest::newRow("accented letters above the limit are dropped")
             << QStringLiteral(u"Zo\u00EB Ren\u00E9e \u00FF") << QStringLiteral("Zo Rene ");
         QTest::newRow("euro survives") << QStringLiteral(u"\u20AC5") << QStringLiteral(u"\u20AC5");
@@ -190,19 +248,20 @@ class TestStorage : public QObject {
     void scrambleRoundTrip() {
         QFETCH(QString, plain);
         QFETCH(QString, afterRoundTrip);
-        const QString scrambled = ScrambleText(plain);
+        const QByteArray scrambled = ScrambleText(ToWindows1252(plain));
         QCOMPARE(scrambled.size(), afterRoundTrip.size());
-        QCOMPARE(UnscrambleText(scrambled), afterRoundTrip);
+        QCOMPARE(FromWindows1252(UnscrambleText(scrambled)), afterRoundTrip);
     }
 
     void ordinaryCharactersSurviveOnOneLine() {
-        const QString ordinary =
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ");
-        for (const QChar ch : ordinary) {
-            const QByteArray scrambled = ScrambleBytes(QByteArray(1, ch.toLatin1()));
-            QVERIFY2(scrambled.size() == 1, qPrintable(QString(ch)));
-            QVERIFY2(scrambled != "\r" && scrambled != "\n", qPrintable(QString(ch)));
-            QCOMPARE(UnscrambleBytes(scrambled), QByteArray(1, ch.toLatin1()));
+        QCOMPARE(ScrambleAddend, qint16(71));
+        const QByteArray ordinary(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ");
+        for (const char ch : ordinary) {
+            const QByteArray scrambled = ScrambleText(QByteArray(1, ch));
+            QVERIFY2(scrambled.size() == 1, &ch);
+            QVERIFY2(scrambled != "\r" && scrambled != "\n", &ch);
+            QCOMPARE(UnscrambleText(scrambled), QByteArray(1, ch));
         }
         QCOMPARE(UnscrambleText(ScrambleText(ordinary)), ordinary);
     }
@@ -249,16 +308,17 @@ class TestStorage : public QObject {
         const CurrentComparison comparison =
             Comparison(QStringLiteral("ANNA"), 7, QStringLiteral("March"), 1985,
                        QStringLiteral("BO LI"), 31, QStringLiteral("December"), 2001);
-        QByteArray expected;
-        for (const char* value :
-             {"ANNA", "7", "March", "1985", "BO LI", "31", "December", "2001"}) {
-            expected += Shifted(QByteArray(value), ScrambleAddend) + "\r\n";
-        }
-        const QByteArray bytes = ComparisonFileBytes(comparison);
-        QCOMPARE(bytes, expected);
-        // 'A' 65 + 71 = 0x88, 'N' 78 + 71 = 0x95.
-        QVERIFY(bytes.startsWith("\x88\x95\x95\x88\r\n"));
-        QCOMPARE(bytes.count("\r\n"), 8);
+        // Each byte plus 71, worked out by hand; every line ends with CR LF.
+        const QByteArray expected = QByteArray::fromHex(
+            "88 95 95 88 0d0a"              // ANNA
+            "7e 0d0a"                       // 7
+            "94 a8 b9 aa af 0d0a"           // March
+            "78 80 7f 7c 0d0a"              // 1985
+            "89 96 67 93 90 0d0a"           // BO LI
+            "7a 78 0d0a"                    // 31
+            "8b ac aa ac b4 a9 ac b9 0d0a"  // December
+            "79 77 77 78 0d0a");            // 2001
+        QCOMPARE(ComparisonFileBytes(comparison), expected);
 
         const QString path = Path(QStringLiteral("known.lnd"));
         QString error;
@@ -268,49 +328,52 @@ class TestStorage : public QObject {
 
     void roundTripThroughAFile_data() {
         QTest::addColumn<CurrentComparison>("comparison");
-        QTest::addColumn<QStringList>("values");
-        QTest::newRow("ordinary entries")
-            << Comparison(QStringLiteral("ANNA"), 7, QStringLiteral("March"), 1985,
-                          QStringLiteral("BOB"), 31, QStringLiteral("December"), 2001)
-            << QStringList{"ANNA", "7", "March", "1985", "BOB", "31", "December", "2001"};
-        QTest::newRow("names with inner blanks, first days")
-            << Comparison(QStringLiteral("MARY ANN"), 1, QStringLiteral("January"), 1900,
-                          QStringLiteral("JEAN PAUL"), 1, QStringLiteral("February"), 1901)
-            << QStringList{"MARY ANN",  "1", "January",  "1900",
-                           "JEAN PAUL", "1", "February", "1901"};
+        QTest::addColumn<CurrentComparison>("read");
+        const CurrentComparison ordinary =
+            Comparison(QStringLiteral("ANNA"), 7, QStringLiteral("March"), 1985,
+                       QStringLiteral("BOB"), 31, QStringLiteral("December"), 2001);
+        QTest::newRow("ordinary entries") << ordinary << ordinary;
+        const CurrentComparison blanks =
+            Comparison(QStringLiteral("MARY ANN"), 1, QStringLiteral("January"), 1900,
+                       QStringLiteral("JEAN PAUL"), 1, QStringLiteral("February"), 1901);
+        QTest::newRow("names with inner blanks, first days") << blanks << blanks;
         QTest::newRow("accented letters are left out")
             << Comparison(QStringLiteral(u"REN\u00C9E"), 2, QStringLiteral("May"), 1970,
                           QStringLiteral(u"\u00DFOB"), 3, QStringLiteral("June"), 1971)
-            << QStringList{"RENE", "2", "May", "1970", "OB", "3", "June", "1971"};
+            << Comparison(QStringLiteral("RENE"), 2, QStringLiteral("May"), 1970,
+                          QStringLiteral("OB"), 3, QStringLiteral("June"), 1971);
+        const CurrentComparison blankName =
+            Comparison(QString(), 4, QStringLiteral("July"), 1950, QStringLiteral("ZED"), 5,
+                       QStringLiteral("August"), 1960);
         QTest::newRow("blank-only name, already trimmed, is an empty line")
-            << Comparison(QString(), 4, QStringLiteral("July"), 1950, QStringLiteral("ZED"), 5,
-                          QStringLiteral("August"), 1960)
-            << QStringList{"", "4", "July", "1950", "ZED", "5", "August", "1960"};
-        QTest::newRow("year outside the list is just text")
-            << Comparison(QStringLiteral("A"), 9, QStringLiteral("October"), 1776,
-                          QStringLiteral("B"), 10, QStringLiteral("November"), 32767)
-            << QStringList{"A", "9", "October", "1776", "B", "10", "November", "32767"};
+            << blankName << blankName;
+        const CurrentComparison outside =
+            Comparison(QStringLiteral("A"), 9, QStringLiteral("October"), 1776, QStringLiteral("B"),
+                       10, QStringLiteral("November"), 32767);
+        QTest::newRow("year outside the list is just a number") << outside << outside;
         QTest::newRow("unrepresentable letter comes back as a question mark")
             << Comparison(QStringLiteral(u"\u03A9MEGA"), 11, QStringLiteral("April"), 1999,
                           QStringLiteral("X"), 12, QStringLiteral("April"), 1998)
-            << QStringList{"?MEGA", "11", "April", "1999", "X", "12", "April", "1998"};
+            << Comparison(QStringLiteral("?MEGA"), 11, QStringLiteral("April"), 1999,
+                          QStringLiteral("X"), 12, QStringLiteral("April"), 1998);
     }
     void roundTripThroughAFile() {
         QFETCH(CurrentComparison, comparison);
-        QFETCH(QStringList, values);
+        QFETCH(CurrentComparison, read);
         const QString path = Path(QStringLiteral("roundtrip.lnd"));
         QString error;
         QVERIFY2(WriteComparisonFile(path, comparison, &error), qPrintable(error));
-        const auto read = ReadComparisonFile(path);
-        QVERIFY(read.has_value());
-        QCOMPARE(*read, values);
+        const auto fromFile = ReadComparisonFile(path);
+        QVERIFY(fromFile.has_value());
+        QCOMPARE(*fromFile, read);
     }
 
     void blankNameIsAnEmptyFirstLine() {
         const CurrentComparison comparison =
             Comparison(QString(), 4, QStringLiteral("July"), 1950, QStringLiteral("ZED"), 5,
                        QStringLiteral("August"), 1960);
-        QVERIFY(ComparisonFileBytes(comparison).startsWith("\r\n" + ScrambledLatin1("4")));
+        // '4' 52 + 71 = 0x7b.
+        QVERIFY(ComparisonFileBytes(comparison).startsWith("\r\n\x7b\r\n"));
     }
 
     void overwritingReplacesTheWholeFile() {
@@ -323,10 +386,17 @@ class TestStorage : public QObject {
                        2, QStringLiteral("May"), 1901);
         QVERIFY(WriteComparisonFile(path, longer));
         QVERIFY(WriteComparisonFile(path, shorter));
-        QCOMPARE(ReadBytes(path), ComparisonFileBytes(shorter));
+        QCOMPARE(ReadBytes(path), QByteArray::fromHex("88 93 0d0a"           // AL
+                                                      "78 0d0a"              // 1
+                                                      "94 a8 c0 0d0a"        // May
+                                                      "78 80 77 77 0d0a"     // 1900
+                                                      "94 96 0d0a"           // MO
+                                                      "79 0d0a"              // 2
+                                                      "94 a8 c0 0d0a"        // May
+                                                      "78 80 77 78 0d0a"));  // 1901
         const auto read = ReadComparisonFile(path);
         QVERIFY(read.has_value());
-        QCOMPARE(*read, (QStringList{"AL", "1", "May", "1900", "MO", "2", "May", "1901"}));
+        QCOMPARE(*read, shorter);
     }
 
     void failedSaveLeavesEarlierFileIntact_data() {
@@ -348,11 +418,11 @@ class TestStorage : public QObject {
         QFETCH(bool, earlierFile);
         const QByteArray earlier("earlier content, not a comparison\r\n");
         const QString blocker = Path(QStringLiteral("blocker"));
-        QVERIFY(WriteBytes(blocker, "a regular file"));
+        QVERIFY(WriteFixture(blocker, "a regular file"));
         QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("longname")));
         const QString path = Path(folder) + u'/' + name;
         if (earlierFile) {
-            QVERIFY(WriteBytes(path, earlier));
+            QVERIFY(WriteFixture(path, earlier));
         }
 
         QString error;
@@ -375,38 +445,86 @@ class TestStorage : public QObject {
 
     void readsLines_data() {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<CurrentComparison>("read");
         const QByteArray crlf("\r\n");
-        auto s = [](const char* text) { return ScrambledLatin1(QString::fromLatin1(text)); };
-        QTest::newRow("empty file") << QByteArray() << Eight({});
+        const auto s = [](const char* text) { return SavedLine(text); };
+        QTest::newRow("empty file") << QByteArray() << CurrentComparison();
         QTest::newRow("fewer than eight lines")
             << s("ANNA") + crlf + s("7") + crlf + s("March") + crlf
-            << Eight({"ANNA", "7", "March"});
+            << Comparison("ANNA", 7, "March", 0, "", 0, "", 0);
         QTest::newRow("last line without CR LF")
-            << s("ANNA") + crlf + s("7") << Eight({"ANNA", "7"});
+            << s("ANNA") + crlf + s("7") << Comparison("ANNA", 7, "", 0, "", 0, "", 0);
         QTest::newRow("lines after the eighth are ignored")
             << s("1") + crlf + s("2") + crlf + s("3") + crlf + s("4") + crlf + s("5") + crlf +
                    s("6") + crlf + s("7") + crlf + s("8") + crlf + s("9") + crlf + s("10") + crlf
-            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"};
-        QTest::newRow("CR alone ends a line") << s("A") + '\r' + s("B") + '\r' << Eight({"A", "B"});
+            << Comparison("1", 2, "3", 4, "5", 6, "7", 8);
+        QTest::newRow("CR alone ends a line")
+            << s("A") + '\r' + s("7") + '\r' << Comparison("A", 7, "", 0, "", 0, "", 0);
         QTest::newRow("two CRs make an empty line")
-            << s("A") + "\r\r" + s("B") << Eight({"A", "", "B"});
+            << s("A") + "\r\r" + s("B") << Comparison("A", 0, "B", 0, "", 0, "", 0);
         QTest::newRow("LF alone belongs to the line and unscrambles to nothing")
-            << s("AB") + '\n' + s("CD") + crlf + s("E") << Eight({"ABCD", "E"});
+            << s("AB") + '\n' + s("CD") + crlf + s("1") + '\n' + s("2")
+            << Comparison("ABCD", 12, "", 0, "", 0, "", 0);
         QTest::newRow("a line longer than one read")
-            << s(QByteArray(10000, 'X').constData()) + crlf + s("B")
-            << Eight({QString(10000, u'X'), "B"});
+            << s(QByteArray(10000, 'X').constData()) + crlf + s("31")
+            << Comparison(QString(10000, u'X'), 31, "", 0, "", 0, "", 0);
         QTest::newRow("unscrambling drops bytes below the addend")
-            << QByteArray("\x01\x46") + s("OK") << Eight({"OK"});
+            << QByteArray("\x01\x46") + s("OK") + crlf + s("1") + "\x46" + s("5")
+            << Comparison("OK", 15, "", 0, "", 0, "", 0);
+        QTest::newRow("names and months are taken as they stand")
+            << s("anna 2!") + crlf + s("1") + crlf + s("march ") + crlf + s("1980") + crlf +
+                   s(" BOB") + crlf + s("2") + crlf + s("Smarch") + crlf + s("1981") + crlf
+            << Comparison("anna 2!", 1, "march ", 1980, " BOB", 2, "Smarch", 1981);
+        AddBinaryGarbageRows();
     }
     void readsLines() {
         QFETCH(QByteArray, content);
-        QFETCH(QStringList, values);
+        QFETCH(CurrentComparison, read);
         const QString path = Path(QStringLiteral("lines.lnd"));
-        QVERIFY(WriteBytes(path, content));
+        QVERIFY(WriteFixture(path, content));
+        const auto fromFile = ReadComparisonFile(path);
+        QVERIFY(fromFile.has_value());
+        QCOMPARE(*fromFile, read);
+    }
+
+    // A day or year is the number whose own text its line is exactly; any other line is 0.
+    void readsDaysAndYears_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("number");
+        QTest::newRow("5") << QByteArray("5") << 5;
+        QTest::newRow("31") << QByteArray("31") << 31;
+        QTest::newRow("1980") << QByteArray("1980") << 1980;
+        QTest::newRow("0") << QByteArray("0") << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("leading zero, 05") << QByteArray("05") << 0;
+        QTest::newRow("leading zero, 01980") << QByteArray("01980") << 0;
+        QTest::newRow("plus sign, +5") << QByteArray("+5") << 0;
+        QTest::newRow("leading blank") << QByteArray(" 5") << 0;
+        QTest::newRow("trailing blank") << QByteArray("5 ") << 0;
+        QTest::newRow("decimal point, 5.0") << QByteArray("5.0") << 0;
+        QTest::newRow("thousands separator, 1,980") << QByteArray("1,980") << 0;
+        QTest::newRow("exponent, 2e3") << QByteArray("2e3") << 0;
+        QTest::newRow("hexadecimal, 0x10") << QByteArray("0x10") << 0;
+        QTest::newRow("a word") << QByteArray("June") << 0;
+        QTest::newRow("minus zero") << QByteArray("-0") << 0;
+        QTest::newRow("negative, -5") << QByteArray("-5") << -5;
+        QTest::newRow("largest, 32767") << QByteArray("32767") << 32767;
+        QTest::newRow("too large, 32768") << QByteArray("32768") << 0;
+        QTest::newRow("smallest, -32768") << QByteArray("-32768") << -32768;
+        QTest::newRow("too small, -32769") << QByteArray("-32769") << 0;
+        QTest::newRow("superscript two, 0xb2") << QByteArray("\xb2") << 0;
+    }
+    void readsDaysAndYears() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, number);
+        const QString path = Path(QStringLiteral("numbers.lnd"));
+        // The text as the day and the year of both persons.
+        QVERIFY(WriteFixture(
+            path, testing::SavedFile({"ANNA", text, "June", text, "BOB", text, "August", text})));
         const auto read = ReadComparisonFile(path);
         QVERIFY(read.has_value());
-        QCOMPARE(*read, values);
+        const auto n = static_cast<qint16>(number);
+        QCOMPARE(*read, Comparison("ANNA", n, "June", n, "BOB", n, "August", n));
     }
 
     void unreadableFile_data() {
@@ -425,59 +543,6 @@ class TestStorage : public QObject {
         QVERIFY(!ReadComparisonFile(Path(name)).has_value());
     }
 
-    // Garbage worked out by hand: each byte less 71 is a Windows-1252 code, a byte below 71 is
-    // left out, a line ends at CR (an LF right after it is skipped), eight lines at most, and
-    // nothing after the first 64 KiB is read.
-    void binaryGarbage_data() {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QStringList>("values");
-        QTest::newRow("control bytes, high bytes and nine lines")
-            << QByteArray::fromHex(
-                   // 00 09 1f 46 dropped; 47 -> 0; 48 -> 1; 67 -> ' '; 88 -> 'A'; c1 -> 'z';
-                   // c7 -> 0x80 euro; c8 -> 0x81; e6 -> 0x9f Y diaeresis; e7 -> 0xa0 no-break
-                   // space; ff -> 0xb8 cedilla; 7f -> '8'; 80 -> '9'
-                   "00091f46 4748 67 88 c1 c7 c8 e6 e7 ff 7f 80 0d"
-                   // LF after the CR skipped, a second LF dropped like the 00 and 05:
-                   // 9a b6 ad b0 a8 -> "Sofia"
-                   "0a 0a 9a 00 b6 05 ad b0 a8 0d"
-                   "0d"                 // an empty line
-                   "01 02 40 46 0d 0a"  // nothing survives
-                   "d0 d1 0d"           // 0x89 per mille, 0x8a S caron
-                   "e2 e5 0d"           // 0x9b single right angle quote, 0x9e z caron
-                   "78 79 7a 0d"        // "123"
-                   "ec f0 fe 0d"        // 0xa5 yen, 0xa9 copyright, 0xb7 middle dot
-                   "88 88 0d 89 89")    // a ninth line and more, not read
-            << QStringList{Units({0x0000, 0x0001, u' ', u'A', u'z', 0x20AC, 0x0081, 0x0178, 0x00A0,
-                                  0x00B8, u'8', u'9'}),
-                           QStringLiteral("Sofia"),
-                           QString(),
-                           QString(),
-                           Units({0x2030, 0x0160}),
-                           Units({0x203A, 0x017E}),
-                           QStringLiteral("123"),
-                           Units({0x00A5, 0x00A9, 0x00B7})};
-        QTest::newRow("lone LF, repeated CR and a last line without CR")
-            << QByteArray::fromHex("88 0a 89 0d 0d 0d 8a 41 8b")  // 41 dropped
-            << QStringList{"AB", "", "", "CD", "", "", "", ""};
-        QTest::newRow("only bytes that are left out")
-            << DroppedFiller(3000) << QStringList(kComparisonFileLines, QString());
-        // 65535 bytes that are left out, then "A" as the last byte within 64 KiB; "B", a line
-        // end and "C" follow, with 3 MiB more behind them.
-        QTest::newRow("nothing after the first 64 KiB")
-            << DroppedFiller(64 * 1024 - 1) + QByteArray::fromHex("88 89 0d 8a 0d") +
-                   QByteArray(3 * 1024 * 1024, '\x8b')
-            << QStringList{"A", "", "", "", "", "", "", ""};
-    }
-    void binaryGarbage() {
-        QFETCH(QByteArray, content);
-        QFETCH(QStringList, values);
-        const QString path = Path(QStringLiteral("garbage.lnd"));
-        QVERIFY(WriteBytes(path, content));
-        const auto read = ReadComparisonFile(path);
-        QVERIFY(read.has_value());
-        QCOMPARE(*read, values);
-    }
-
     void randomBytesAreReadWithinTheLimit_data() {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("size");
@@ -494,15 +559,12 @@ class TestStorage : public QObject {
             byte = static_cast<char>(random.bounded(256));
         }
         const QString path = Path(QStringLiteral("garbage.lnd"));
-        QVERIFY(WriteBytes(path, garbage));
+        QVERIFY(WriteFixture(path, garbage));
         const auto read = ReadComparisonFile(path);
         QVERIFY(read.has_value());
-        QCOMPARE(read->size(), qsizetype(kComparisonFileLines));
-        qsizetype total = 0;
-        for (const QString& value : *read) {
-            total += value.size();
-        }
-        // Every value character comes from one byte, and only the first 64 KiB are read.
+        // Every character of a name or month comes from one byte, and only the first 64 KiB
+        // are read.
+        const qsizetype total = TextLength(*read);
         QVERIFY(total <= kComparisonFileReadLimit);
         QVERIFY(total <= size);
         QVERIFY(total > 0);
@@ -510,27 +572,26 @@ class TestStorage : public QObject {
 
     void hugeSingleLineIsCutAtTheReadLimit() {
         const QString path = Path(QStringLiteral("huge.lnd"));
-        QVERIFY(WriteBytes(path, QByteArray(8 * 1024 * 1024, char('A' + ScrambleAddend))));
+        QVERIFY(WriteFixture(path, QByteArray(8 * 1024 * 1024, char('A' + 71))));
         QElapsedTimer timer;
         timer.start();
         const auto read = ReadComparisonFile(path);
         QVERIFY(timer.elapsed() < 5000);
         QVERIFY(read.has_value());
-        QCOMPARE(read->first().size(), qsizetype(kComparisonFileReadLimit));
-        QCOMPARE(read->first(), QString(kComparisonFileReadLimit, u'A'));
-        QCOMPARE(read->mid(1), QStringList(kComparisonFileLines - 1, QString()));
+        QCOMPARE(read->you.name.size(), qsizetype(64 * 1024));
+        QCOMPARE(*read, Comparison(QString(64 * 1024, u'A'), 0, "", 0, "", 0, "", 0));
     }
 
     void manyLinesStopAtTheEighth() {
         QByteArray content;
         for (int i = 0; i < 200000; ++i) {
-            content += ScrambledLatin1(QString::number(i)) + "\r\n";
+            content += SavedLine(QByteArray::number(i)) + "\r\n";
         }
         const QString path = Path(QStringLiteral("many.lnd"));
-        QVERIFY(WriteBytes(path, content));
+        QVERIFY(WriteFixture(path, content));
         const auto read = ReadComparisonFile(path);
         QVERIFY(read.has_value());
-        QCOMPARE(*read, (QStringList{"0", "1", "2", "3", "4", "5", "6", "7"}));
+        QCOMPARE(*read, Comparison("0", 1, "2", 3, "4", 5, "6", 7));
     }
 };
 

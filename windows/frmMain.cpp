@@ -134,7 +134,7 @@ void frmMain::Command1_Click() {
 }
 
 bool frmMain::ValidateBirthDetails() {
-    const std::optional<ValidationProblem> problem = FirstProblemIn(Entries());
+    const std::optional<ValidationProblem> problem = FirstProblemIn(entries());
     if (!problem) {
         return true;
     }
@@ -157,7 +157,7 @@ void frmMain::CoBrand_Randomize() {
     behind->hide();
 }
 
-BirthEntries frmMain::Entries() const {
+BirthEntries frmMain::entries() const {
     return {{ui_->txtName->text(), ChoiceOf(ui_->cmbDate), ChoiceOf(ui_->cmbMonth),
              ChoiceOf(ui_->cmbYear)},
             {ui_->txtPartnerName->text(), ChoiceOf(ui_->cmbPartnerDate),
@@ -168,16 +168,17 @@ void frmMain::cmdOpen_Click() {
     emit openRequested();
 }
 
-void frmMain::PutSavedEntries(const QStringList& values) {
-    const auto value = [&values](int i) { return i < values.size() ? values.at(i) : QString(); };
-    ui_->txtName->setText(value(0));
-    SelectByText(ui_->cmbDate, value(1));
-    SelectByText(ui_->cmbMonth, value(2));
-    SelectByText(ui_->cmbYear, value(3));
-    ui_->txtPartnerName->setText(value(4));
-    SelectByText(ui_->cmbPartnerDate, value(5));
-    SelectByText(ui_->cmbPartnerMonth, value(6));
-    SelectByText(ui_->cmbPartnerYear, value(7));
+void frmMain::putSavedEntries(const CurrentComparison& saved) {
+    // 0 is no day and no year: its list keeps its selection.
+    const auto number = [](qint16 n) { return n == 0 ? QString() : QString::number(n); };
+    ui_->txtName->setText(saved.you.name);
+    SelectByText(ui_->cmbDate, number(saved.you.day));
+    SelectByText(ui_->cmbMonth, saved.you.month);
+    SelectByText(ui_->cmbYear, number(saved.you.year));
+    ui_->txtPartnerName->setText(saved.partner.name);
+    SelectByText(ui_->cmbPartnerDate, number(saved.partner.day));
+    SelectByText(ui_->cmbPartnerMonth, saved.partner.month);
+    SelectByText(ui_->cmbPartnerYear, number(saved.partner.year));
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
 #include <memory>
 
 #include "comparison/birth_details.h"
@@ -36,15 +35,14 @@ class frmMain : public QMainWindow {
     // The number that chose the banner, 1 to 6; 0 before the first draw.
     qint16 intCoBrandRandomNumber() const { return intCoBrandRandomNumber_; }
     // A snapshot of the eight inputs.
-    BirthEntries Entries() const;
+    BirthEntries entries() const;
 
     // Asks for the open command (the button and the File menu item).
     void cmdOpen_Click();
-    // Puts the eight values of a saved comparison into the inputs, in the file's order: your
-    // name, day, month, year, then the partner's. A name is set as it stands (typing rules do not
-    // apply); a list selects the entry with exactly that text and keeps its selection when there
-    // is none. Missing values count as empty.
-    void PutSavedEntries(const QStringList& values);
+    // Puts a saved comparison into the inputs. A name is set as it stands (typing rules do not
+    // apply); a list selects the entry with exactly the text of its month or number and keeps its
+    // selection when there is none, as for an empty month or a day or year of 0.
+    void putSavedEntries(const CurrentComparison& saved);
 
   signals:
     void compareRequested();

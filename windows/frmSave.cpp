@@ -13,6 +13,7 @@
 #include "storage/comparison_file.h"
 #include "ui_frmSave.h"
 #include "windows/clipboard_guard.h"
+#include "windows/comparison_file_dialogs.h"
 #include "windows/look.h"
 
 namespace lindenmere {

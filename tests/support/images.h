@@ -3,7 +3,14 @@
 #include <QImage>
 #include <QtGlobal>
 
+#include "content/content_resources.h"
+
 namespace lindenmere::testing {
+
+// The program's icon at one of its drawn sizes, in the format windows paint in.
+inline QImage ProgramIconImage(int size) {
+    return QImage(content::IconPath(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 // The mean difference of two pictures per colour channel (0 to 255); the full 255 when their
 // sizes differ or one is missing, so that no comparison passes by accident.

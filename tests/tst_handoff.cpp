@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/program.h"
 #include "app/command_line.h"
+#include "app/program.h"
 #include "shell/file_handoff.h"
 #include "support/saved_files.h"
 #include "support/test_services.h"

@@ -3,9 +3,11 @@
 #include <QImageReader>
 
 // The resources live in a static library; nothing would pull them into the program unless they
-// are registered explicitly, and registering them on first use keeps start-up untouched.
+// are registered explicitly, and registering them on first use keeps start-up untouched. The
+// icon's resource file is written by CMake from the list of its sizes.
 static void RegisterContentResources() {
     Q_INIT_RESOURCE(content);
+    Q_INIT_RESOURCE(program_icon);
 }
 
 namespace lindenmere::content {

@@ -2,7 +2,8 @@
 
 #include <QImage>
 #include <QString>
-#include <array>
+
+#include "content/icon_sizes.h"  // kIconSizes, from the list in content/CMakeLists.txt
 
 namespace lindenmere::content {
 
@@ -14,9 +15,6 @@ QString SignPicturePath(int pictureNumber, int scale = 1);
 // Decodes a sign picture drawn at `scale` (1 or 2), marked with that device pixel ratio so that it
 // takes the list size on screen whichever drawing it is. A null image for any other number.
 QImage ReadSignPicture(int pictureNumber, int scale = 1);
-
-// The sizes the program icon was drawn in, smallest first.
-inline constexpr std::array<int, 8> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // Resource path of the program icon drawn at `size` pixels, one of kIconSizes.
 QString IconPath(int size);

@@ -2,7 +2,9 @@
 // program loads them from its resources.
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTest>
@@ -264,6 +266,21 @@ class TestContent : public QObject {
         QVERIFY(file.readAll().startsWith("\x89PNG\r\n\x1A\n"));
         QCOMPARE(content::ReadPicture(content::IconPath(size), "PNG").size(), QSize(size, size));
         QCOMPARE(std::count(content::kIconSizes.begin(), content::kIconSizes.end(), size), 1);
+    }
+
+    // The program picks a drawing by walking the sizes upwards, and a size without its drawing
+    // would be an empty icon: the sizes are exactly the shipped ones, smallest first, and the
+    // resources hold no other drawing of the icon.
+    void iconSizesAreTheShippedOnesSmallestFirst() {
+        QVERIFY(std::equal(content::kIconSizes.begin(), content::kIconSizes.end(),
+                           std::begin(kShippedIconSizes), std::end(kShippedIconSizes)));
+        QStringList expected;
+        for (int size : kShippedIconSizes) {
+            expected << QStringLiteral("%1.png").arg(size);
+        }
+        expected.sort();
+        const QFileInfo icon(content::IconPath(kShippedIconSizes[0]));
+        QCOMPARE(icon.dir().entryList(QDir::Files, QDir::Name), expected);
     }
 
     // Reading a picture of a known format loads that format's decoder and no other: asking every

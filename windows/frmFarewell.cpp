@@ -9,6 +9,7 @@
 
 #include "comparison/comparison_run.h"
 #include "shell/services.h"
+#include "core/program_version.h"
 #include "shell/web_pages.h"
 #include "ui_frmFarewell.h"
 #include "windows/link_label.h"
@@ -22,7 +23,7 @@ const QColor kNavy(0, 0, 128);
 const QColor kInviteBlue(0, 0, 192);
 const QColor kYellow(255, 255, 0);
 
-const QString kTitle = QStringLiteral("Lindenmere v1.10");
+const QString kTitle = QStringLiteral("Lindenmere v") + QString::fromLatin1(kProgramVersion);
 const QString kYourName = QStringLiteral("Your Name");
 const QString kYourEmail = QStringLiteral("Your Email Address");
 const QString kFriendName = QStringLiteral("Friend's Name");

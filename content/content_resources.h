@@ -16,6 +16,10 @@ QString SignPicturePath(int pictureNumber, int scale = 1);
 // takes the list size on screen whichever drawing it is. A null image for any other number.
 QImage ReadSignPicture(int pictureNumber, int scale = 1);
 
+// What a sign picture shows, in words, for a person who cannot see it: the tree and the ogham
+// letter on the standing stone. Empty for any other number.
+QString SignPictureDescription(int pictureNumber);
+
 // Resource path of the program icon drawn at `size` pixels, one of kIconSizes.
 QString IconPath(int size);
 

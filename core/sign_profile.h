@@ -29,9 +29,13 @@ struct SignProfile {
 // One field of a profile as the program shows and prints it.
 struct ProfileField {
     std::string_view SignProfile::*member;
-    std::string_view reportCaption;     // printed before the value in the report
-    std::string_view yourValueControl;  // object name of the result window's control showing it
+    std::string_view reportCaption;  // printed before the value in the report
+    // Object names of the result window's controls that show the user's and the partner's value,
+    // and of the headings above them.
+    std::string_view yourValueControl;
     std::string_view partnersValueControl;
+    std::string_view yourHeading;
+    std::string_view partnersHeading;
     std::string_view placeholder;  // what the result window shows before any sign is found
 };
 
@@ -40,30 +44,34 @@ struct ProfileField {
 // "lblRullingPlanet" has its double l).
 inline constexpr std::array<ProfileField, 13> kProfileFields = {{
     {&SignProfile::rulingPlanet, "The Ruling Planet:", "lblRullingPlanet",
-     "lblPartnerRullingPlanet", "Planet"},
+     "lblPartnerRullingPlanet", "Label1", "Label16", "Planet"},
     {&SignProfile::rulingDeity, "The Ruling Deity:", "lblRullingDeity", "lblPartnerRullingDeity",
-     "The sea god and the god of disguise - Manannan Mac Lir"},
+     "Label2", "Label17", "The sea god and the god of disguise - Manannan Mac Lir"},
     {&SignProfile::rulingAnimal, "The Ruling Animal: ", "lblRullingAnimal",
-     "lblPartnerRullingAnimal",
+     "lblPartnerRullingAnimal", "Label3", "Label18",
      "The White Stag which symbolizes ambition and ideals. The White Stag which symbolizes "
      "ambition and ideals"},
-    {&SignProfile::oghamTerm, "Ogham Term:", "lblOghamTerm", "lblPartnerOghamTerm", "Ogham Tetm"},
-    {&SignProfile::luckyColor, "Lucky Color :", "lblLuckyColor", "lblPartnerLuckyColor", "Color"},
-    {&SignProfile::luckyMonth, "Lucky Month :", "lblLuckyMonth", "lblPartnerLuckyMonth",
-     "The month of Samhain"},
+    {&SignProfile::oghamTerm, "Ogham Term:", "lblOghamTerm", "lblPartnerOghamTerm", "Label4",
+     "Label19", "Ogham Tetm"},
+    {&SignProfile::luckyColor, "Lucky Color :", "lblLuckyColor", "lblPartnerLuckyColor", "Label5",
+     "Label25", "Color"},
+    {&SignProfile::luckyMonth, "Lucky Month :", "lblLuckyMonth", "lblPartnerLuckyMonth", "Label6",
+     "Label27", "The month of Samhain"},
     {&SignProfile::luckyLetter, "Lucky Letter :", "lblLuckyLetter", "lblPartnerLuckyLetter",
-     "Letter"},
+     "Label7", "Label28", "Letter"},
     {&SignProfile::luckyGemStone, "Lucky Gemstone :", "lblLuckyGemStone", "lblPartnerLuckyGemStone",
-     "Gemstone"},
+     "Label8", "Label29", "Gemstone"},
     {&SignProfile::luckyFlower, "Lucky Flower :", "lblLuckyFlower", "lblPartnerLuckyFlower",
-     "Flower"},
-    {&SignProfile::signClass, "Class :", "lblClass", "lblPartnerClass", "class"},
-    {&SignProfile::polarity, "Polarity :", "lblPolarity", "lblPartnerPolarity", "Polarity"},
+     "Label9", "Label30", "Flower"},
+    {&SignProfile::signClass, "Class :", "lblClass", "lblPartnerClass", "Label10", "Label31",
+     "class"},
+    {&SignProfile::polarity, "Polarity :", "lblPolarity", "lblPartnerPolarity", "Label11",
+     "Label32", "Polarity"},
     {&SignProfile::famousPeople, "Some Famous People born under this Sign :", "lblFamousPersonBorn",
-     "lblPartnerFamousPersonBorn",
+     "lblPartnerFamousPersonBorn", "Label12", "Label33",
      "John F. Kennedy, Sir Arthur Conan Doyle, Florence Nightingale."},
     {&SignProfile::characteristics, "Characteristics :-", "txtCharacterstic",
-     "txtPartnerCharacterstic", ""},
+     "txtPartnerCharacterstic", "Label13", "Label40", ""},
 }};
 
 inline constexpr std::size_t kProfileFieldCount = kProfileFields.size();

@@ -1,14 +1,23 @@
-// Every control a person can type into, choose from or press says what it is for, so that a
-// screen reader reads "Your Name", not an internal control name.
+// What assistive technology and the keyboard reach: every control a person can type into, choose
+// from or press says what it is for; every value of the result can be reached with Tab in reading
+// order and is labelled by its heading; the verdict has the focus when a result opens; the
+// pictures say what they show; the links can be reached and followed from the keyboard.
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <functional>
 
 #include "app/program.h"
+#include "support/sign_tables.h"
 #include "support/test_services.h"
 #include "windows/frmAbout.h"
 #include "windows/frmDisplay.h"
@@ -18,6 +27,91 @@
 #include "windows/look.h"
 
 using namespace lindenmere;
+using lindenmere::testing::kTypedCharacteristics;
+using lindenmere::testing::kTypedFields;
+using lindenmere::testing::TypedSignOf;
+
+namespace {
+
+// The compatibility tab's headings and values, in reading order.
+const char* const kSummary[][2] = {
+    {"Your Name", "lblYourName"},
+    {"Your Date Of Birth", "lblYourDateOfBirth"},
+    {"Your Celtic Tree Sign", "lblYourCelticTreeSign"},
+    {"Your Partner's Name", "lblYourPartnerName"},
+    {"Your Partner's Date Of Birth", "lblYourPartnerDateOfBirth"},
+    {"Your Partner's Celtic Tree Sign", "lblYourPartnerCelticTreeSign"},
+    {"Compatibility With Your Partner", "lblCompatibility"},
+};
+
+// A program that has compared ANNA, born 15 June 1980 (the Oak), with BOB, born 20 August 1991
+// (the Hazel), and shows the result.
+struct Compared {
+    testing::TestServices t;
+    Program program{t.services};
+    frmMain& main = program.mainWindow();
+
+    Compared() {
+        main.show();
+        main.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("ANNA"));
+        main.findChild<QLineEdit*>(QStringLiteral("txtPartnerName"))
+            ->setText(QStringLiteral("BOB"));
+        const std::pair<const char*, int> choices[] = {
+            {"cmbDate", 14},        {"cmbMonth", 5},        {"cmbYear", 80},
+            {"cmbPartnerDate", 19}, {"cmbPartnerMonth", 7}, {"cmbPartnerYear", 91}};
+        for (const auto& [list, index] : choices) {
+            main.findChild<QComboBox*>(QLatin1String(list))->setCurrentIndex(index);
+        }
+        program.compare();
+    }
+    frmDisplay& display() { return program.displayWindow(); }
+    QWidget* control(const QString& name) {
+        QWidget* found = display().findChild<QWidget*>(name);
+        if (found == nullptr) {
+            qFatal("no control %s", qPrintable(name));
+        }
+        return found;
+    }
+    bool shownAndActive() {
+        display().activateWindow();
+        return QTest::qWaitForWindowActive(&display());
+    }
+    // The names of the widgets Tab visits from the focus as it is, until it comes back to the
+    // widget it started from or has gone `limit` steps.
+    QStringList tabStops(int limit = 60) {
+        QStringList visited;
+        QWidget* start = QApplication::focusWidget();
+        for (int step = 0; step < limit; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (now == start) {
+                break;
+            }
+            visited << (qobject_cast<QTabBar*>(now) ? QStringLiteral("tab row")
+                                                    : now->objectName());
+        }
+        return visited;
+    }
+};
+
+QAccessibleInterface* Accessible(QWidget* widget) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    if (iface == nullptr) {
+        qFatal("%s has no accessible interface", qPrintable(widget->objectName()));
+    }
+    return iface;
+}
+
+// The names of what labels `widget` for assistive technology, first first.
+QStringList LabelledBy(QWidget* widget) {
+    QStringList labels;
+    for (const auto& [label, relation] : Accessible(widget)->relations(QAccessible::Label)) {
+        labels << label->text(QAccessible::Name);
+    }
+    return labels;
+}
+
+}  // namespace
 
 class TestAccessibility : public QObject {
     Q_OBJECT
@@ -62,6 +156,157 @@ class TestAccessibility : public QObject {
         }
         auto* name = program.mainWindow().findChild<QLineEdit*>(QStringLiteral("txtName"));
         QCOMPARE(name->accessibleName(), QStringLiteral("Your Name"));
+    }
+
+    // When a run shows its result, the verdict has the focus, so that a screen reader speaks it
+    // with its heading at once; the tab row is one Shift+Tab away.
+    void verdictHasTheFocusWhenTheResultOpens() {
+        Compared c;
+        QVERIFY(c.shownAndActive());
+        QCOMPARE(c.display().findChild<QTabWidget*>(QStringLiteral("TabSelect"))->currentIndex(),
+                 2);
+        QCOMPARE(QApplication::focusWidget(), c.control(QStringLiteral("lblCompatibility")));
+        QCOMPARE(Accessible(QApplication::focusWidget())->text(QAccessible::Name),
+                 QStringLiteral("You both are moderately compatible"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(qobject_cast<QTabBar*>(QApplication::focusWidget()));
+    }
+
+    // Tab from the tab row visits every value of the tab in front in reading order, then the
+    // buttons, then the links, and comes back to the tab row.
+    void tabReachesEveryValueInReadingOrder_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("stops");
+        const QStringList buttonsAndLinks = {"cmdPrint", "cmdBack", "Label61", "lblCobrand",
+                                             "lblFullBrand"};
+        QStringList yours = {"lblName", "picCeltic"};
+        QStringList partners = {"lblPartnerName", "picPartnerCeltic"};
+        for (const auto& field : kTypedFields) {
+            yours << QString::fromLatin1(field.yourControl);
+            partners << QString::fromLatin1(field.partnersControl);
+        }
+        yours << QString::fromLatin1(kTypedCharacteristics.yourControl);
+        partners << QString::fromLatin1(kTypedCharacteristics.partnersControl);
+        QStringList summary = {"lblCompatibility"};
+        for (const auto& [heading, value] : kSummary) {
+            if (qstrcmp(value, "lblCompatibility") != 0) {
+                summary << QString::fromLatin1(value);
+            }
+        }
+        QTest::newRow("your tab") << 0 << yours + buttonsAndLinks;
+        // The heading "Ogham Term" on the partner's tab is a link as well.
+        QTest::newRow("partner's tab") << 1 << partners + buttonsAndLinks + QStringList{"Label19"};
+        QTest::newRow("compatibility tab") << 2 << summary + buttonsAndLinks;
+    }
+    void tabReachesEveryValueInReadingOrder() {
+        QFETCH(int, tab);
+        QFETCH(QStringList, stops);
+        Compared c;
+        QVERIFY(c.shownAndActive());
+        auto* tabs = c.display().findChild<QTabWidget*>(QStringLiteral("TabSelect"));
+        tabs->setCurrentIndex(tab);
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        QStringList visited = c.tabStops();
+        // Only the banner in front of the other can be reached.
+        for (const char* banner : {"lblCobrand", "lblFullBrand"}) {
+            if (!c.control(QLatin1String(banner))->isVisible()) {
+                stops.removeAll(QLatin1String(banner));
+            }
+        }
+        QCOMPARE(visited, stops);
+    }
+
+    // Each value can take the focus, is labelled by the heading above it, and reads as its own
+    // text (an accessible name of its own would hide the value).
+    void valuesAreLabelledByTheirHeadings_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("heading");
+        for (const auto& field : kTypedFields) {
+            QTest::newRow(field.yourControl) << field.yourControl << field.heading;
+            QTest::newRow(field.partnersControl) << field.partnersControl << field.heading;
+        }
+        for (const char* box :
+             {kTypedCharacteristics.yourControl, kTypedCharacteristics.partnersControl}) {
+            QTest::newRow(box) << box << kTypedCharacteristics.heading;
+        }
+        for (const auto& [heading, value] : kSummary) {
+            QTest::newRow(value) << value << heading;
+        }
+    }
+    void valuesAreLabelledByTheirHeadings() {
+        QFETCH(QString, value);
+        QFETCH(QString, heading);
+        Compared c;
+        QWidget* control = c.control(value);
+        QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
+        const QStringList labels = LabelledBy(control);
+        QVERIFY2(!labels.isEmpty(), "no label");
+        QCOMPARE(labels.first(), heading);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QVERIFY(label->accessibleName().isEmpty());
+            QCOMPARE(Accessible(control)->text(QAccessible::Name), label->text());
+            QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        } else {
+            QVERIFY(qobject_cast<QTextEdit*>(control)->textInteractionFlags() &
+                    Qt::TextSelectableByKeyboard);
+        }
+    }
+
+    // A screen reader meets the sign's title first on each profile tab, then the picture, then
+    // each heading just before its value.
+    void readingOrderOfTheProfileTabs_data() {
+        QTest::addColumn<bool>("yours");
+        QTest::newRow("yours") << true;
+        QTest::newRow("partner's") << false;
+    }
+    void readingOrderOfTheProfileTabs() {
+        QFETCH(bool, yours);
+        Compared c;
+        QWidget* title = c.control(QLatin1String(yours ? "lblName" : "lblPartnerName"));
+        QWidget* picture = c.control(QLatin1String(yours ? "picCeltic" : "picPartnerCeltic"));
+        // Every accessible object of the tab's frame, depth first, by the widget it stands for.
+        QList<QWidget*> order;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                order << qobject_cast<QWidget*>(child->object());
+                walk(child);
+            }
+        };
+        walk(Accessible(title->parentWidget()));
+        QCOMPARE(order.indexOf(title), 0);
+        QCOMPARE(order.indexOf(picture), 1);
+        for (const auto& field : kTypedFields) {
+            QWidget* value =
+                c.control(QLatin1String(yours ? field.yourControl : field.partnersControl));
+            const int at = order.indexOf(value);
+            QVERIFY2(at > 1, field.name);
+            QCOMPARE(qobject_cast<QLabel*>(order.at(at - 1))->text(), QLatin1String(field.heading));
+        }
+    }
+
+    // The pictures name the sign they show and say what the drawing shows: the tree and its
+    // ogham letter. The two persons' pictures are told apart.
+    void picturesSayWhatTheyShow() {
+        Compared c;
+        const auto& oak = TypedSignOf(TreeSign::Oak);
+        const auto& hazel = TypedSignOf(TreeSign::Hazel);
+        QAccessibleInterface* yours = Accessible(c.control(QStringLiteral("picCeltic")));
+        QAccessibleInterface* partners = Accessible(c.control(QStringLiteral("picPartnerCeltic")));
+        QCOMPARE(yours->text(QAccessible::Name),
+                 QStringLiteral("Picture of your sign, ") + oak.name());
+        QCOMPARE(partners->text(QAccessible::Name),
+                 QStringLiteral("Picture of your partner's sign, ") + hazel.name());
+        // The ogham term is the fourth field of a profile.
+        const QString yourDrawing = yours->text(QAccessible::Description);
+        QVERIFY2(yourDrawing.contains(QStringLiteral("oak"), Qt::CaseInsensitive),
+                 qPrintable(yourDrawing));
+        QVERIFY2(yourDrawing.contains(oak.field(3)), qPrintable(yourDrawing));
+        const QString partnersDrawing = partners->text(QAccessible::Description);
+        QVERIFY2(partnersDrawing.contains(QStringLiteral("hazel"), Qt::CaseInsensitive),
+                 qPrintable(partnersDrawing));
+        QVERIFY2(partnersDrawing.contains(hazel.field(3)), qPrintable(partnersDrawing));
+        QCOMPARE(c.control(QStringLiteral("picCeltic"))->focusPolicy(), Qt::StrongFocus);
     }
 };
 

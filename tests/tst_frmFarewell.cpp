@@ -682,7 +682,7 @@ class TestFrmFarewell : public QObject {
         QTest::keyClick(f.message(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(f.message(), Qt::Key_Delete);
         QTest::keyClick(f.message(), Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), f.child(QStringLiteral("cmdClose")));
+        QTRY_COMPARE(QApplication::focusWidget(), f.child(QStringLiteral("lblGoToHome")));
         QCOMPARE(f.message()->toPlainText(), QStringLiteral("Your Message"));
         f.submit();
         QCOMPARE(f.t.prompts.messageTexts(), QStringList{"Please Enter Your Message"});
@@ -938,15 +938,16 @@ class TestFrmFarewell : public QObject {
         QWidget* exit = f.child(QStringLiteral("cmdClose"));
         QTRY_COMPARE(QApplication::focusWidget(), exit);
         QStringList visited;
-        for (int step = 0; step < 8; ++step) {
+        for (int step = 0; step < 9; ++step) {
             QWidget* from = QApplication::focusWidget();
             QTest::keyClick(from, Qt::Key_Tab);
             QTRY_VERIFY(QApplication::focusWidget() != from);
             visited.append(QApplication::focusWidget()->objectName());
         }
+        // The link to the publisher's catalogue comes after the form's own stops.
         QCOMPARE(visited,
                  (QStringList{"Check1", "txtName", "cmdSubmit", "txtEmail", "txtFriendEmail",
-                              "txtFriendName", "txtMessage", "cmdClose"}));
+                              "txtFriendName", "txtMessage", "lblGoToHome", "cmdClose"}));
         QPlainTextEdit* message = f.message();
         QVERIFY(message->isVisible());
         QVERIFY(!message->parentWidget()->rect().intersects(message->geometry()));

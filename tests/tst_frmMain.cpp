@@ -878,17 +878,22 @@ class TestFrmMain : public QObject {
         Session s;
         QVERIFY(s.activate());
         QTRY_COMPARE(QApplication::focusWidget(), s.get<QWidget>("Command1"));
-        const char* const order[] = {
-            "txtName",        "cmbDate",         "cmbMonth",       "cmbYear", "txtPartnerName",
-            "cmbPartnerDate", "cmbPartnerMonth", "cmbPartnerYear", "cmdOpen", "Command1"};
-        for (const char* name : order) {
+        // The links come after the controls of the form: the top banner, then the bottom banner
+        // that start-up brought to the front.
+        s.w.CoBrand_Randomize();
+        const QString banner =
+            s.get<QWidget>("lblCobrand")->isVisible() ? "lblCobrand" : "lblFullBrand";
+        const QString order[] = {"txtName",         "cmbDate",        "cmbMonth",
+                                 "cmbYear",         "txtPartnerName", "cmbPartnerDate",
+                                 "cmbPartnerMonth", "cmbPartnerYear", "cmdOpen",
+                                 "Label61",         banner,           "Command1"};
+        for (const QString& name : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), name);
         }
         QVERIFY(s.t.prompts.messages.isEmpty());
-        for (const char* name :
-             {"Label61", "Frame1", "Label5", "Frame4", "Frame2", "Label2", "Label4", "Frame3",
-              "Label3", "Label1", "lblFullBrand", "lblCobrand"}) {
+        for (const char* name : {"Frame1", "Label5", "Frame4", "Frame2", "Label2", "Label4",
+                                 "Frame3", "Label3", "Label1"}) {
             QCOMPARE(s.get<QWidget>(name)->focusPolicy(), Qt::NoFocus);
         }
     }

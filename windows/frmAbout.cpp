@@ -5,6 +5,7 @@
 #include "shell/services.h"
 #include "shell/web_pages.h"
 #include "ui_frmAbout.h"
+#include "windows/focus_order.h"
 #include "windows/link_label.h"
 #include "windows/look.h"
 
@@ -48,6 +49,10 @@ frmAbout::frmAbout(Services& services, QWidget* parent)
     ui_->cmdOK->setFont(look::ProgramFont(8.25, true));
     look::SetColour(ui_->cmdOK, QPalette::Button, look::kHeadingBlue);
     ui_->cmdOK->setFocus();
+    // The links can be reached with Tab too, after the other controls.
+    const QList<QWidget*> links = {ui_->lblHomePage, ui_->lblCoBrand};
+    ChainTabOrder(ui_->cmdOK, links);
+    ShowFocusFrames(*this, links);
 
     connect(ui_->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->lblHomePage, &LinkLabel::clicked, this, &frmAbout::lblHomePage_Click);

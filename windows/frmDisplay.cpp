@@ -13,6 +13,7 @@
 #include "shell/services.h"
 #include "ui_frmDisplay.h"
 #include "windows/clipboard_guard.h"
+#include "windows/focus_order.h"
 #include "windows/look.h"
 #include "windows/web_page_links.h"
 
@@ -69,6 +70,40 @@ void DrawEdge(QFrame* frame) {
     look::SetColour(frame, QPalette::WindowText, EdgeColour());
 }
 
+// The compatibility tab's headings, each with the value below it, in reading order.
+const std::pair<const char*, const char*> kSummaryPairs[] = {
+    {"Label26", "lblYourName"},
+    {"Label15", "lblYourDateOfBirth"},
+    {"Label22", "lblYourCelticTreeSign"},
+    {"Label24", "lblYourPartnerName"},
+    {"Label23", "lblYourPartnerDateOfBirth"},
+    {"Label21", "lblYourPartnerCelticTreeSign"},
+    {"Label20", "lblCompatibility"},
+};
+
+// Puts sibling widgets, in this order, after their other siblings: assistive technology reads a
+// window's children in that order.
+void PlaceLastInOrder(std::initializer_list<QWidget*> siblings) {
+    for (QWidget* widget : siblings) {
+        widget->raise();
+    }
+}
+
+// A value a keyboard can reach and a screen reader reads, with the heading above it as its label.
+void MakeReachable(QWidget* value, QLabel* heading) {
+    if (auto* label = qobject_cast<QLabel*>(value)) {
+        label->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    } else if (auto* box = qobject_cast<QTextEdit*>(value)) {
+        // A caret the arrow keys move through the text, line by line.
+        box->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    }
+    // After the flags, which set a focus policy of their own (a click only).
+    value->setFocusPolicy(Qt::StrongFocus);
+    if (heading != nullptr) {
+        heading->setBuddy(value);
+    }
+}
+
 // A tab caption shows a name exactly as typed; an '&' in it would otherwise become a mnemonic.
 QString TabCaption(const QString& text) {
     QString caption = text;
@@ -91,6 +126,7 @@ frmDisplay::frmDisplay(Services& services, const ComparisonResult& result, QWidg
     applyLook();
     connectCommands();
     ConnectWebPages(*this, services.web);
+    makeKeyboardAndReaderReach();
     // Every run rewrites the characteristics boxes; showRunResult() empties the clipboard once.
     for (QTextEdit* box : {ui_->txtCharacterstic, ui_->txtPartnerCharacterstic}) {
         new ClipboardGuard(*box, [this] { return rendering_; });
@@ -192,6 +228,63 @@ void frmDisplay::connectCommands() {
     ui_->mnuHelp->insertSeparator(ui_->mnuAbout)->setObjectName(QStringLiteral("mnuSep2"));
 }
 
+// Every value of the three tabs can be reached with Tab, in reading order, and is labelled by
+// the heading above it; the links come after the buttons.
+void frmDisplay::makeKeyboardAndReaderReach() {
+    QList<QWidget*> chain;
+    for (int side = 0; side < 2; ++side) {
+        const bool yours = side == 0;
+        QLabel* title = yours ? ui_->lblName : ui_->lblPartnerName;
+        QLabel* picture = yours ? ui_->picCeltic : ui_->picPartnerCeltic;
+        MakeReachable(title, nullptr);
+        picture->setFocusPolicy(Qt::StrongFocus);
+        chain << title << picture;
+        QWidget* page = title->parentWidget();
+        QList<QWidget*> below;  // the panels, then the characteristics and its heading
+        for (std::size_t i = 0; i < kProfileFieldCount; ++i) {
+            const ProfileField& field = kProfileFields[i];
+            auto* heading =
+                findChild<QLabel*>(ToQString(yours ? field.yourHeading : field.partnersHeading));
+            QWidget* value = valueControls_[side][i];
+            MakeReachable(value, heading);
+            PlaceLastInOrder({heading, value});
+            QWidget* holder = value->parentWidget() == page ? value : value->parentWidget();
+            if (holder == value) {
+                below << heading;
+            }
+            if (!below.contains(holder)) {
+                below << holder;
+            }
+            chain << value;
+        }
+        // The title and the picture first, then what lies below them.
+        for (QWidget* widget : below) {
+            PlaceLastInOrder({widget});
+        }
+        picture->lower();
+        title->lower();
+    }
+    // The verdict first, so that the tab row is one Shift+Tab away from it when a run shows it;
+    // then the rest in reading order.
+    chain << ui_->lblCompatibility;
+    for (const auto& [headingName, valueName] : kSummaryPairs) {
+        auto* heading = findChild<QLabel*>(QLatin1String(headingName));
+        auto* value = findChild<QLabel*>(QLatin1String(valueName));
+        MakeReachable(value, heading);
+        PlaceLastInOrder({heading, value});
+        if (value != ui_->lblCompatibility) {
+            chain << value;
+        }
+    }
+    QList<QWidget*> framed = chain;
+    chain << ui_->cmdPrint << ui_->cmdBack;
+    const QList<QWidget*> links = {ui_->Label61, ui_->lblCobrand, ui_->lblFullBrand, ui_->Label19};
+    chain << links;
+    framed << links;
+    ChainTabOrder(ui_->TabSelect->tabBar(), chain);
+    ShowFocusFrames(*this, framed);
+}
+
 std::array<QWidget*, 3> frmDisplay::tabFrames() const {
     return {ui_->frayourDetails, ui_->fraPartnerDetails, ui_->Frame6};
 }
@@ -209,6 +302,9 @@ bool frmDisplay::eventFilter(QObject* watched, QEvent* event) {
 
 void frmDisplay::showRunResult(const ComparisonResult& result) {
     fill(result);
+    // The verdict is what the person asked for: it has the focus when the window opens, so that
+    // a screen reader speaks it, with its heading, at once.
+    ui_->lblCompatibility->setFocus(Qt::OtherFocusReason);
     // Every run writes the characteristics boxes afresh, and writing them empties the clipboard.
     // Emptying it asks the display server, so it is done once for the whole run.
     EmptyClipboard();
@@ -245,7 +341,16 @@ void frmDisplay::fill(const ComparisonResult& result) {
 void frmDisplay::renderPerson(const PersonResult& person, Side side) {
     const bool yours = side == Side::You;
     setFittedText(yours ? ui_->lblName : ui_->lblPartnerName, person.signName);
-    showPicture(yours ? ui_->picCeltic : ui_->picPartnerCeltic, person.picture);
+    QLabel* picture = yours ? ui_->picCeltic : ui_->picPartnerCeltic;
+    showPicture(picture, person.picture);
+    // For a screen reader: whose sign the picture shows, and what it shows.
+    QString name = yours ? QStringLiteral("Picture of your sign")
+                         : QStringLiteral("Picture of your partner's sign");
+    if (person.sign) {
+        name += QStringLiteral(", ") + ToQString(DisplayName(*person.sign));
+    }
+    picture->setAccessibleName(name);
+    picture->setAccessibleDescription(content::SignPictureDescription(person.picture));
     const auto& controls = valueControls_[yours ? 0 : 1];
     for (std::size_t i = 0; i < kProfileFieldCount; ++i) {
         const QString& text = person.profile.texts[i];

@@ -53,6 +53,7 @@ class frmDisplay : public QMainWindow {
   private:
     void applyLook();
     void connectCommands();
+    void makeKeyboardAndReaderReach();
     std::array<QWidget*, 3> tabFrames() const;
     // Shows every field of `result` and nothing more.
     void fill(const ComparisonResult& result);

@@ -8,10 +8,11 @@
 #include <optional>
 
 #include "comparison/comparison_run.h"
-#include "shell/services.h"
 #include "core/program_version.h"
+#include "shell/services.h"
 #include "shell/web_pages.h"
 #include "ui_frmFarewell.h"
+#include "windows/focus_order.h"
 #include "windows/link_label.h"
 #include "windows/look.h"
 
@@ -165,6 +166,9 @@ frmFarewell::frmFarewell(Services& services, QWidget* parent)
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
     ui_->cmdClose->setFocus();
+    // The links can be reached with Tab too, after the other controls.
+    ChainTabOrder(ui_->txtMessage, {ui_->lblGoToHome});
+    ShowFocusFrames(*this, {ui_->lblGoToHome});
 
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->Check1, &QPushButton::clicked, this, &frmFarewell::Check1_Click);

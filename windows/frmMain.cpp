@@ -9,6 +9,7 @@
 #include "comparison/comparison_run.h"
 #include "shell/services.h"
 #include "ui_frmMain.h"
+#include "windows/focus_order.h"
 #include "windows/look.h"
 #include "windows/web_page_links.h"
 
@@ -69,6 +70,10 @@ frmMain::frmMain(Services& services, QWidget* parent)
     }
     ui_->cmdOpenCaption->setForegroundRole(QPalette::ButtonText);
     ui_->Command1->setFocus();
+    // The links can be reached with Tab too, after the other controls.
+    const QList<QWidget*> links = {ui_->Label61, ui_->lblCobrand, ui_->lblFullBrand};
+    ChainTabOrder(ui_->cmdOpen, links);
+    ShowFocusFrames(*this, links);
 
     // The menu bar's height depends on the font, so the window takes its size from the layout:
     // the fixed-size client area plus the menu bar, and the user cannot resize it.

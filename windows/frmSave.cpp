@@ -14,6 +14,7 @@
 #include "ui_frmSave.h"
 #include "windows/clipboard_guard.h"
 #include "windows/comparison_file_dialogs.h"
+#include "windows/focus_order.h"
 #include "windows/look.h"
 
 namespace lindenmere {
@@ -49,6 +50,11 @@ frmSave::frmSave(Services& services, const ComparisonResult& result,
     // Text in the report must not leave through the clipboard.
     new ClipboardGuard(*ui_->RTB);
     ui_->RTB->viewport()->installEventFilter(this);  // clicks on web addresses
+
+    // The links can be reached with Tab too, after the other controls.
+    const QList<QWidget*> links = {ui_->Label14, ui_->Label1, ui_->Label2};
+    ChainTabOrder(ui_->cmdPrint, links);
+    ShowFocusFrames(*this, links);
 
     HookReportLinks();
     composeIntoView(result);

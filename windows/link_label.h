@@ -5,7 +5,9 @@
 namespace lindenmere {
 
 // A label that works as a web link: pointing-hand pointer and one click signal. Its look (bold,
-// underlined, colours) comes from the form that places it.
+// underlined, colours) comes from the form that places it. It takes the keyboard focus like a
+// button: Enter or Space follows the link, and a screen reader meets it as a link that can be
+// pressed.
 class LinkLabel : public QLabel {
     Q_OBJECT
 
@@ -17,6 +19,7 @@ class LinkLabel : public QLabel {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace lindenmere

@@ -24,28 +24,34 @@ struct TypedField {
     const char* reportCaption;
     const char* yourControl;
     const char* partnersControl;
+    const char* heading;  // the heading the result window shows above the value
 };
 
 // The twelve short fields, in the order a profile is shown and printed.
 inline constexpr std::array<TypedField, kTypedFieldCount> kTypedFields = {{
-    {"rulingPlanet", "The Ruling Planet:", "lblRullingPlanet", "lblPartnerRullingPlanet"},
-    {"rulingDeity", "The Ruling Deity:", "lblRullingDeity", "lblPartnerRullingDeity"},
-    {"rulingAnimal", "The Ruling Animal: ", "lblRullingAnimal", "lblPartnerRullingAnimal"},
-    {"oghamTerm", "Ogham Term:", "lblOghamTerm", "lblPartnerOghamTerm"},
-    {"luckyColor", "Lucky Color :", "lblLuckyColor", "lblPartnerLuckyColor"},
-    {"luckyMonth", "Lucky Month :", "lblLuckyMonth", "lblPartnerLuckyMonth"},
-    {"luckyLetter", "Lucky Letter :", "lblLuckyLetter", "lblPartnerLuckyLetter"},
-    {"luckyGemStone", "Lucky Gemstone :", "lblLuckyGemStone", "lblPartnerLuckyGemStone"},
-    {"luckyFlower", "Lucky Flower :", "lblLuckyFlower", "lblPartnerLuckyFlower"},
-    {"signClass", "Class :", "lblClass", "lblPartnerClass"},
-    {"polarity", "Polarity :", "lblPolarity", "lblPartnerPolarity"},
+    {"rulingPlanet", "The Ruling Planet:", "lblRullingPlanet", "lblPartnerRullingPlanet",
+     "The Ruling Planet"},
+    {"rulingDeity", "The Ruling Deity:", "lblRullingDeity", "lblPartnerRullingDeity",
+     "The Ruling Deity"},
+    {"rulingAnimal", "The Ruling Animal: ", "lblRullingAnimal", "lblPartnerRullingAnimal",
+     "The Ruling Animal"},
+    {"oghamTerm", "Ogham Term:", "lblOghamTerm", "lblPartnerOghamTerm", "Ogham Term"},
+    {"luckyColor", "Lucky Color :", "lblLuckyColor", "lblPartnerLuckyColor", "Lucky Color"},
+    {"luckyMonth", "Lucky Month :", "lblLuckyMonth", "lblPartnerLuckyMonth", "Lucky Month"},
+    {"luckyLetter", "Lucky Letter :", "lblLuckyLetter", "lblPartnerLuckyLetter", "Lucky Letter"},
+    {"luckyGemStone", "Lucky Gemstone :", "lblLuckyGemStone", "lblPartnerLuckyGemStone",
+     "Lucky Gemstone"},
+    {"luckyFlower", "Lucky Flower :", "lblLuckyFlower", "lblPartnerLuckyFlower", "Lucky Flower"},
+    {"signClass", "Class :", "lblClass", "lblPartnerClass", "Class"},
+    {"polarity", "Polarity :", "lblPolarity", "lblPartnerPolarity", "Polarity"},
     {"famousPeople", "Some Famous People born under this Sign :", "lblFamousPersonBorn",
-     "lblPartnerFamousPersonBorn"},
+     "lblPartnerFamousPersonBorn", "Some Famous People born under this Sign"},
 }};
 
 // The long characteristics text comes last, shown in a text box rather than a label.
 inline constexpr TypedField kTypedCharacteristics = {"characteristics", "Characteristics :-",
-                                                     "txtCharacterstic", "txtPartnerCharacterstic"};
+                                                     "txtCharacterstic", "txtPartnerCharacterstic",
+                                                     "Characteristics :-"};
 
 // A built-in text of the program (plain ASCII) as a QString.
 inline QString Latin1(std::string_view text) {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 
 #include "app/program.h"
 #include "support/sign_tables.h"
@@ -24,6 +25,7 @@
 #include "windows/frmFarewell.h"
 #include "windows/frmMain.h"
 #include "windows/frmSave.h"
+#include "windows/link_label.h"
 #include "windows/look.h"
 
 using namespace lindenmere;
@@ -283,6 +285,124 @@ class TestAccessibility : public QObject {
             QVERIFY2(at > 1, field.name);
             QCOMPARE(qobject_cast<QLabel*>(order.at(at - 1))->text(), QLatin1String(field.heading));
         }
+    }
+
+    // A one-line farewell box that shows its placeholder is announced by its name when it gets
+    // the focus:
+    // the placeholder goes only after the focus has been told (which Qt does as setFocus()
+    // ends), for a screen reader takes a change of the text heard first as the focus already
+    // announced.
+    void farewellBoxesAreAnnouncedBeforeTheirPlaceholderGoes_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("txtName") << "txtName"
+                                 << "Your Name";
+        QTest::newRow("txtEmail") << "txtEmail"
+                                  << "Your Email Address";
+        QTest::newRow("txtFriendName") << "txtFriendName"
+                                       << "Friend's Name";
+        QTest::newRow("txtFriendEmail") << "txtFriendEmail"
+                                        << "Friend's Email Address";
+    }
+    void farewellBoxesAreAnnouncedBeforeTheirPlaceholderGoes() {
+        QFETCH(QString, box);
+        QFETCH(QString, placeholder);
+        testing::TestServices t;
+        Program program(t.services);
+        std::unique_ptr<frmFarewell> dialog = program.makeFarewellDialog();
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QWidget* widget = dialog->findChild<QWidget*>(box);
+        const auto text = [widget] {
+            auto* line = qobject_cast<QLineEdit*>(widget);
+            return (line ? line->text() : qobject_cast<QPlainTextEdit*>(widget)->toPlainText())
+                .trimmed();
+        };
+        widget->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), widget);
+        QCOMPARE(text(), placeholder);  // still there while the focus is announced
+        QTRY_COMPARE(text(), QString());
+        // A key typed at once goes into the empty box.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        widget->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(widget, QStringLiteral("Q"));
+        QCOMPARE(text(), QStringLiteral("Q"));
+    }
+
+    // Every link label can be reached with Tab, is a link to assistive technology, and opens its
+    // page with Enter, with Space and with the screen reader's press action.
+    void linksAreFollowedFromTheKeyboard_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("page");
+        const char* const links[][3] = {
+            {"frmMain", "Label61", "home-page"},
+            {"frmMain", "lblCobrand", "co-brand"},
+            {"frmMain", "lblFullBrand", "fully-branded"},
+            {"frmDisplay", "Label61", "home-page"},
+            {"frmDisplay", "lblCobrand", "co-brand"},
+            {"frmDisplay", "lblFullBrand", "fully-branded"},
+            {"frmDisplay", "Label19", "co-brand"},
+            {"frmAbout", "lblHomePage", "home-page"},
+            {"frmAbout", "lblCoBrand", "fully-branded"},
+            {"frmSave", "Label14", "home-page"},
+            {"frmSave", "Label1", "home-page"},
+            {"frmSave", "Label2", "fully-branded"},
+            {"frmFarewell", "lblGoToHome", "fernhollowsoftwares"},
+        };
+        for (const auto& [window, link, page] : links) {
+            QTest::addRow("%s %s", window, link) << window << link << testing::PageUrl(page);
+        }
+    }
+    void linksAreFollowedFromTheKeyboard() {
+        QFETCH(QString, window);
+        QFETCH(QString, link);
+        QFETCH(QString, page);
+        testing::TestServices t;
+        Program program(t.services);
+        std::unique_ptr<QWidget> own;
+        QWidget* shown = nullptr;
+        if (window == QLatin1String("frmMain")) {
+            shown = &program.mainWindow();
+        } else if (window == QLatin1String("frmDisplay")) {
+            shown = &program.displayWindow();
+        } else if (window == QLatin1String("frmAbout")) {
+            own = std::make_unique<frmAbout>(t.services);
+        } else if (window == QLatin1String("frmSave")) {
+            own = std::make_unique<frmSave>(t.services, program.state().result,
+                                            program.state().current);
+        } else {
+            own = program.makeFarewellDialog();
+        }
+        if (own) {
+            shown = own.get();
+        }
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        auto* label = shown->findChild<LinkLabel*>(link);
+        QVERIFY(label);
+        QCOMPARE(label->focusPolicy(), Qt::StrongFocus);
+        QAccessibleInterface* iface = Accessible(label);
+        QCOMPARE(iface->role(), QAccessible::Link);
+        QCOMPARE(iface->text(QAccessible::Name), label->text());
+        if (auto* tabs = shown->findChild<QTabWidget*>(QStringLiteral("TabSelect"))) {
+            tabs->setCurrentIndex(1);  // the partner's tab, where one heading is a link
+        }
+        // Tab reaches it from the stop before it.
+        QWidget* before = label;
+        do {
+            before = before->previousInFocusChain();
+        } while (!before->isVisible() || !(before->focusPolicy() & Qt::TabFocus));
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), label);
+        QTest::keyClick(label, Qt::Key_Return);
+        QTest::keyClick(label, Qt::Key_Space);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(t.web.openedAddresses(), QStringList(3, page));
+        QVERIFY(t.prompts.messages.isEmpty());
     }
 
     // The pictures name the sign they show and say what the drawing shows: the tree and its

@@ -761,7 +761,7 @@ class TestFrmFarewell : public QObject {
         }
         widget->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), widget);
-        QCOMPARE(shown(), onFocus);
+        QTRY_COMPARE(shown(), onFocus);  // once the focus has been announced
         f.child(QStringLiteral("cmdClose"))->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(!widget->hasFocus());
         QCOMPARE(shown(), afterLeaving);
@@ -775,7 +775,7 @@ class TestFrmFarewell : public QObject {
         QLineEdit* name = f.box(QStringLiteral("txtName"));
         name->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), name);
-        QCOMPARE(name->text(), QString());
+        QTRY_COMPARE(name->text(), QString());
         QWidget other;
         other.show();
         other.activateWindow();
@@ -846,7 +846,7 @@ class TestFrmFarewell : public QObject {
         f.dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
         QTRY_COMPARE(QApplication::focusWidget(), email);
-        QCOMPARE(email->text(), typedBefore);
+        QTRY_COMPARE(email->text(), typedBefore);
         QCOMPARE(name->text(), QStringLiteral("Your Name"));
         // Typing goes on where it stopped.
         QTest::keyClicks(email, QStringLiteral("x.y"));

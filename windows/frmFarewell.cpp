@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QUrl>
 #include <optional>
+#include <utility>
 
 #include "comparison/comparison_run.h"
 #include "core/program_version.h"
@@ -205,12 +206,26 @@ bool frmFarewell::eventFilter(QObject* watched, QEvent* event) {
             // The focus leaving with the whole window (to a message box, another program) and
             // coming back with it is no move within the form.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                updatePlaceholder(box, event->type() == QEvent::FocusIn);
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+                break;
+            }
+            if (event->type() == QEvent::FocusOut) {
+                placeholderToClear_ = nullptr;
+                updatePlaceholder(box, false);
+            } else {
+                // The placeholder goes once the focus has been announced: a screen reader that
+                // hears of a change of the text first takes the focus as told already, and
+                // would never say which box it is in.
+                placeholderToClear_ = box;
+                QMetaObject::invokeMethod(this, &frmFarewell::clearPlaceholder,
+                                          Qt::QueuedConnection);
             }
             break;
         }
         case QEvent::KeyPress:
+            if (box == placeholderToClear_) {
+                clearPlaceholder();  // typing goes into an empty box
+            }
             if ((box == ui_->txtEmail || box == ui_->txtFriendEmail) &&
                 refuseEmailKey(box, *static_cast<QKeyEvent*>(event))) {
                 return true;
@@ -230,6 +245,12 @@ bool frmFarewell::refuseEmailKey(QWidget* box, const QKeyEvent& key) {
                               MessageIcon::Error, PromptButtons::Ok);
     box->setFocus();
     return true;
+}
+
+void frmFarewell::clearPlaceholder() {
+    if (QWidget* box = std::exchange(placeholderToClear_, nullptr)) {
+        updatePlaceholder(box, true);
+    }
 }
 
 void frmFarewell::updatePlaceholder(QWidget* box, bool gotFocus) {

@@ -38,11 +38,14 @@ class frmFarewell : public QDialog {
     // The e-mail filter: true when the key is refused.
     bool refuseEmailKey(QWidget* box, const QKeyEvent& key);
     void updatePlaceholder(QWidget* box, bool gotFocus);
+    // Clears the placeholder of the box that last got the focus, if it still shows it.
+    void clearPlaceholder();
     QString textOf(const QWidget* box) const;
     void setTextOf(QWidget* box, const QString& text);
 
     Services& services_;
     std::unique_ptr<Ui::frmFarewell> ui_;
+    QWidget* placeholderToClear_ = nullptr;  // a box that got the focus a moment ago
 };
 
 }  // namespace lindenmere

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
@@ -71,7 +72,9 @@ void Program::start() {
     // The result window is made ready in the idle time after the main window is on screen, so
     // the first comparison shows it as quickly as any later one.
     new AfterFirstPaint(main, [this] {
-        if (quitting_) {
+        // Not while a screen reader listens: it would learn of the window's controls while they
+        // are hidden and, never told that they became visible, leave them out of its review.
+        if (quitting_ || QAccessible::isActive()) {
             return;
         }
         frmDisplay& display = displayWindow();

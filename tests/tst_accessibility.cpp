@@ -426,6 +426,8 @@ class TestAccessibility : public QObject {
         QVERIFY2(partnersDrawing.contains(QStringLiteral("hazel"), Qt::CaseInsensitive),
                  qPrintable(partnersDrawing));
         QVERIFY2(partnersDrawing.contains(hazel.field(3)), qPrintable(partnersDrawing));
+        QCOMPARE(yours->role(), QAccessible::Graphic);
+        QCOMPARE(partners->role(), QAccessible::Graphic);
         QCOMPARE(c.control(QStringLiteral("picCeltic"))->focusPolicy(), Qt::StrongFocus);
     }
 };

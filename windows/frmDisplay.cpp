@@ -1,5 +1,6 @@
 #include "windows/frmDisplay.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPushButton>
@@ -102,6 +103,18 @@ void MakeReachable(QWidget* value, QLabel* heading) {
     if (heading != nullptr) {
         heading->setBuddy(value);
     }
+}
+
+// The sign pictures are images to assistive technology from the start: a label tells that it
+// shows a picture only once it holds one, and the pictures are drawn only when the window is
+// shown, after a screen reader may have met them.
+QAccessibleInterface* PictureBoxes(const QString& className, QObject* object) {
+    auto* box = qobject_cast<QLabel*>(object);
+    if (className == QLatin1String("QLabel") && box != nullptr &&
+        box->property("role").toByteArray() == "picture") {
+        return new QAccessibleWidget(box, QAccessible::Graphic);
+    }
+    return nullptr;
 }
 
 // A tab caption shows a name exactly as typed; an '&' in it would otherwise become a mnemonic.
@@ -231,6 +244,8 @@ void frmDisplay::connectCommands() {
 // Every value of the three tabs can be reached with Tab, in reading order, and is labelled by
 // the heading above it; the links come after the buttons.
 void frmDisplay::makeKeyboardAndReaderReach() {
+    static const bool picturesAreImages = (QAccessible::installFactory(PictureBoxes), true);
+    Q_UNUSED(picturesAreImages);
     QList<QWidget*> chain;
     for (int side = 0; side < 2; ++side) {
         const bool yours = side == 0;

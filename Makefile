@@ -14,9 +14,10 @@ RUN_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
 FUZZ_PACKAGES := clang libclang-rt-dev
 # Building the Debian package (CPack works out its dependencies with dpkg-shlibdeps and file):
 PACKAGE_PACKAGES := dpkg-dev file
-# The tests: the virtual display and its tools, the accessibility bus, the clipboard, the PDF
-# reader, and the checkers of the package, its menu entry, metadata, manual page and file type:
-TEST_PACKAGES := xdotool openbox x11-utils imagemagick poppler-utils python3 python3-pyatspi \
+# The tests: the virtual display and its tools, the accessibility bus, the screen reader, the
+# clipboard, the PDF reader, and the checkers of the package, its menu entry, metadata, manual
+# page and file type:
+TEST_PACKAGES := xdotool openbox x11-utils imagemagick poppler-utils python3 python3-pyatspi orca \
                  at-spi2-core dbus dbus-x11 wmctrl xclip weston desktop-file-utils lintian \
                  appstream man-db xdg-utils shared-mime-info libfile-mimeinfo-perl libglib2.0-bin
 # The benchmarks, which drive the release build on a private virtual display:

@@ -405,6 +405,35 @@ class TestAccessibility : public QObject {
         QVERIFY(t.prompts.messages.isEmpty());
     }
 
+    // The result window made ready unseen at start-up shows its front tab, and everything on it,
+    // as visible once a run shows the window; the tabs behind stay hidden.
+    void preparedWindowIsVisibleOnceShown() {
+        testing::TestServices t;
+        Program program(t.services);
+        program.start();
+        QTRY_VERIFY(program.hasDisplayWindow());  // prepared in the idle time
+        frmDisplay& display = program.displayWindow();
+        QVERIFY(!display.isVisible());
+        QVERIFY(
+            Accessible(display.findChild<QWidget*>(QStringLiteral("Frame6")))->state().invisible);
+        program.mainWindow().findChild<QLineEdit*>(QStringLiteral("txtName"))->setText("ANNA");
+        program.mainWindow()
+            .findChild<QLineEdit*>(QStringLiteral("txtPartnerName"))
+            ->setText("BOB");
+        program.compare();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        for (const char* shown : {"Frame6", "lblCompatibility", "Label20", "cmdPrint", "Label61"}) {
+            QVERIFY2(
+                !Accessible(display.findChild<QWidget*>(QLatin1String(shown)))->state().invisible,
+                shown);
+        }
+        for (const char* behind : {"frayourDetails", "lblRullingPlanet", "fraPartnerDetails"}) {
+            QVERIFY2(
+                Accessible(display.findChild<QWidget*>(QLatin1String(behind)))->state().invisible,
+                behind);
+        }
+    }
+
     // The pictures name the sign they show and say what the drawing shows: the tree and its
     // ogham letter. The two persons' pictures are told apart.
     void picturesSayWhatTheyShow() {

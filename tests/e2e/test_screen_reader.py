@@ -137,11 +137,9 @@ class ScreenReaderTest(unittest.TestCase):
         self.back_to_tab_row(s, orca, "BOB's Characteristics")
         self.walk_profile(s, orca, "ANNA's Characteristics", "your", OAK)
 
-        # Leaving: the farewell dialog's boxes say what they are for when they get the focus.
-        since = orca.mark()
-        s.key("alt+f")
-        orca.wait_quiet(since)
-        s.key("x")
+        # Leaving by the close box: the farewell dialog's boxes say what they are for when they
+        # get the focus.
+        s.close_window(display)
         farewell = s.window_of_width(program.pid, FAREWELL)
         since = orca.mark()
         s.activate(farewell)

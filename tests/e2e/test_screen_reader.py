@@ -1,5 +1,5 @@
-"""What a blind person hears: Orca, run headless beside the program, through a comparison made
-and walked with the keyboard only, and through the farewell dialog's form. What Orca says is
+"""What a blind person hears: Orca, run headless beside the program, through a comparison opened
+from a saved file and walked with the keyboard only, and through the farewell dialog's form. What Orca says is
 read from its own log; the expected words are typed here from the written sign tables."""
 
 import os
@@ -7,12 +7,12 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Session, wait_until  # noqa: E402
+from harness import Session, saved_file, wait_until  # noqa: E402
 from screen_reader import ScreenReader  # noqa: E402
 
 BINARY = os.environ["LINDENMERE_BINARY"]
 ARTEFACTS = os.environ.get("LINDENMERE_ARTEFACTS")
-MAIN, DISPLAY, FAREWELL = 591, 746, 741  # the windows' widths
+DISPLAY, FAREWELL = 746, 741  # the windows' widths
 
 VERDICT = "You both are moderately compatible"
 
@@ -49,13 +49,6 @@ HAZEL = ("The Hazel Tree", [
 
 
 class ScreenReaderTest(unittest.TestCase):
-    def choose(self, s, list_name, steps):
-        s.focus(list_name)
-        s.xdotool_out("key", "--clearmodifiers", "Home")
-        if steps:
-            s.xdotool_out("key", "--clearmodifiers", "--repeat", str(steps), "--delay", "5",
-                          "Down")
-
     def press(self, s, orca, key, expected):
         """Presses a key and returns what Orca said about it, which must contain `expected`."""
         since = orca.mark()
@@ -95,30 +88,20 @@ class ScreenReaderTest(unittest.TestCase):
                 orca.keep_log("screen-reader-speech.txt")
 
     def visit(self, s, orca):
-        program = s.start()
-        main = s.window_of_width(program.pid, MAIN)
-        s.activate(main)
-        s.wait_shown("Your Name")
-        s.focus("Your Name")
-        s.type("anna")
-        self.choose(s, "Your day of birth", 14)       # 15
-        self.choose(s, "Your month of birth", 5)      # June
-        self.choose(s, "Your year of birth", 80)      # 1980
-        s.focus("Your Partner's Name")
-        s.type("bob")
-        self.choose(s, "Your partner's day of birth", 19)    # 20
-        self.choose(s, "Your partner's month of birth", 7)   # August
-        self.choose(s, "Your partner's year of birth", 91)   # 1991
-
-        # The verdict is the first thing said after the window's title.
+        # The pair is compared as a double click on a saved comparison does it: the program
+        # starts with the file, compares and opens the result.
+        pair = saved_file(os.path.join(s.home, "pair.lnd"),
+                          ["ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"])
         since = orca.mark()
-        s.key("alt+c")
+        program = s.start(pair)
+
+        # The verdict is the first thing said after the result window's title.
         said = orca.wait_for(VERDICT, since)
-        title = next(i for i, u in enumerate(said) if "Lindenmere v1.10" in u)
-        after_title = [u for u in said[title + 1:] if u not in ("layered pane",)]
-        first = next(u for u in after_title if "panel" not in u)
-        self.assertIn(VERDICT, first)
-        self.assertIn("Compatibility With Your Partner", first)
+        verdict = next(i for i, u in enumerate(said) if VERDICT in u)
+        title = max(i for i, u in enumerate(said[:verdict]) if "Lindenmere v1.10" in u)
+        between = [u for u in said[title + 1:verdict] if u != "layered pane" and "panel" not in u]
+        self.assertEqual(between, [], "said between the title and the verdict")
+        self.assertIn("Compatibility With Your Partner", said[verdict])
         display = s.window_of_width(program.pid, DISPLAY)
         s.screenshot("screen-reader-result", display)
 

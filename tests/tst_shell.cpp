@@ -392,12 +392,11 @@ class TestShell : public QObject {
             QVERIFY(QDir().mkdir(folder));
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode), 0);
         } else if (kind == QLatin1String("link")) {
-            QVERIFY(QDir().mkdir(base.filePath(QStringLiteral("real"))));
-            QVERIFY(QFile::link(base.filePath(QStringLiteral("real")), folder));
+            QVERIFY(MakeFolder(base, folder, kind));
         } else if (kind == QLatin1String("file")) {
             QVERIFY(WriteFile(folder, "not a folder"));
         } else if (kind == QLatin1String("other user")) {
-            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(MakeFolder(base, folder, QStringLiteral("700")));
             owner = ::geteuid() + 1;
         }
         QCOMPARE(OpenPrivateFolder(folder, owner).valid(), passes);
@@ -487,15 +486,18 @@ class TestShell : public QObject {
         QCOMPARE(choice.tried, tried);
     }
 
+    // A umask that takes the owner's right to enter (0177) still gives a folder of mode 0700.
     void madeFolderIsTheUsersAloneWhateverTheUmask() {
         QTemporaryDir base;
-        const mode_t before = ::umask(0);
-        const InstanceFolderChoice choice =
-            ChooseInstanceFolder(QString(), base.filePath(QStringLiteral("cache")), ::geteuid());
+        const QString cache = base.filePath(QStringLiteral("cache"));
+        QVERIFY(QDir().mkdir(cache));
+        const mode_t before = ::umask(0177);
+        const InstanceFolderChoice choice = ChooseInstanceFolder(QString(), cache, ::geteuid());
         ::umask(before);
-        QCOMPARE(choice.folder.value_or(QString()),
-                 base.filePath(QStringLiteral("cache/lindenmere")));
-        QCOMPARE(QFileInfo(*choice.folder).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(choice.folder.value_or(QString()), cache + QStringLiteral("/lindenmere"));
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(*choice.folder).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, 0700u);
     }
 
     // -- socket addresses ----------------------------------------------------------------------

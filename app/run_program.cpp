@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <cerrno>
 #include <cstdio>
 
 #include "app/command_line.h"

@@ -10,12 +10,12 @@
 #include <QtGlobal>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "shell/unix_socket_address.h"
 
 namespace lindenmere {
@@ -36,12 +36,6 @@ QtMessageHandler previousHandler = nullptr;
 std::atomic<bool> platformStarted{false};
 std::mutex heldLock;
 std::vector<HeldMessage> held;
-
-void SayLine(const QString& line) {
-    const QByteArray bytes = line.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
-}
 
 [[noreturn]] void EndWithLine(const QString& line) {
     SayLine(line);

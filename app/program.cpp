@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -81,6 +82,10 @@ void Program::start() {
         display.winId();  // its window on the display server, not yet shown
         DrawOffScreen(display);
     });
+    if (!waitingFiles_.isEmpty()) {
+        // Once the main window is up, as a person would open them from there.
+        QTimer::singleShot(0, this, [this] { openWaitingFiles(); });
+    }
 }
 
 frmMain& Program::mainWindow() {
@@ -132,26 +137,30 @@ void Program::open() {
     frmMain& main = mainWindow();
     const std::optional<QString> path = services_.prompts.openFileName(&main, OpenDialogRequest());
     if (path) {
-        openComparisonFile(*path, &main);
+        openComparisonFile(QFile::encodeName(*path), &main);
     }
 }
 
-bool Program::openComparisonFile(const QString& path, QWidget* messageParent) {
+bool Program::openComparisonFile(const QByteArray& nativePath, QWidget* messageParent) {
     // A file that is not a comparison file, or that cannot be read, changes nothing: the entries
     // typed so far stay as they are.
     std::optional<CurrentComparison> saved;
-    if (HasComparisonFileEnding(path)) {
-        saved = ReadComparisonFile(path);
+    if (HasComparisonFileEnding(QFile::decodeName(nativePath))) {
+        saved = ReadComparisonFile(nativePath);
     }
     if (!saved) {
         services_.prompts.message(messageParent, QStringLiteral("Please Check The File."),
                                   MessageIcon::Error, PromptButtons::Ok);
         return false;
     }
-    if (showingResult()) {
-        back();  // the entries live in the main window
+    frmMain& main = mainWindow();
+    main.putSavedEntries(*saved);  // the entries live in the main window, shown or not
+    // From the result window the main window comes back only to show a problem with the
+    // entries. A new result otherwise takes the old one's place in the window that shows it: a
+    // window hidden and shown again at once may never be mapped by the window manager.
+    if (showingResult() && FirstProblemIn(main.entries())) {
+        back();
     }
-    mainWindow().putSavedEntries(*saved);
     compare();
     return true;
 }
@@ -194,35 +203,43 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void Program::openFileFromOutside(const QString& path) {
-    waitingFile_ = path;  // a later file replaces one still waiting: the person asked for it last
-    openWaitingFile();
+void Program::openFileFromOutside(const QByteArray& nativePath) {
+    // Each file in its turn: one handed over while another waits is not lost in silence.
+    waitingFiles_.append(nativePath);
+    openWaitingFiles();
 }
 
-void Program::openWaitingFile() {
-    if (!waitingFile_) {
-        return;
+void Program::openFileFromOutside(const QString& path) {
+    openFileFromOutside(QFile::encodeName(path));
+}
+
+void Program::openWaitingFiles() {
+    while (!waitingFiles_.isEmpty()) {
+        if (quitting_ || farewell_) {
+            waitingFiles_.clear();
+            return;
+        }
+        const bool windowShowing = (main_ && main_->isVisible()) || showingResult();
+        if (!windowShowing) {
+            return;  // start() opens them once the main window is up
+        }
+        if (QApplication::activeModalWidget() != nullptr) {
+            // The modal window's own event loop is running; the comparison must not change under
+            // it. Look again shortly: modal windows here are closed by a person, not by a signal
+            // this object could hear for every kind of them.
+            QTimer::singleShot(100, this, [this] { openWaitingFiles(); });
+            return;
+        }
+        const QByteArray path = waitingFiles_.takeFirst();
+        // A file that cannot be used is refused over whatever window is showing, which stays.
+        QWidget* shown = showingResult() ? static_cast<QWidget*>(display_.get()) : &mainWindow();
+        if (openComparisonFile(path, shown)) {
+            QWidget* front =
+                showingResult() ? static_cast<QWidget*>(display_.get()) : &mainWindow();
+            front->raise();
+            front->activateWindow();
+        }
     }
-    if (quitting_ || farewell_) {
-        waitingFile_.reset();
-        return;
-    }
-    if (QApplication::activeModalWidget() != nullptr) {
-        // The modal window's own event loop is running; the comparison must not change under
-        // it. Look again shortly: modal windows here are closed by a person, not by a signal
-        // this object could hear for every kind of them.
-        QTimer::singleShot(100, this, [this] { openWaitingFile(); });
-        return;
-    }
-    const QString path = *std::exchange(waitingFile_, std::nullopt);
-    // A file that cannot be used is refused over whatever window is showing, which stays.
-    QWidget* shown = showingResult() ? static_cast<QWidget*>(display_.get()) : &mainWindow();
-    if (!openComparisonFile(path, shown)) {
-        return;
-    }
-    QWidget* front = showingResult() ? static_cast<QWidget*>(display_.get()) : &mainWindow();
-    front->raise();
-    front->activateWindow();
 }
 
 void Program::QuitProgram() {

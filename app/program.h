@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -54,10 +56,11 @@ class Program final : public QObject {
     void back();
     // The open command: a file chosen in the open dialog, opened as openComparisonFile() does.
     void open();
-    // Reads a saved comparison, puts its entries into the main window and runs the comparison.
-    // A file that cannot be used is refused with "Please Check The File." over `messageParent`
-    // and changes nothing. From the result window the main window is brought back first.
-    bool openComparisonFile(const QString& path, QWidget* messageParent);
+    // Reads a saved comparison (its name in the file system's encoding), puts its entries into
+    // the main window and runs the comparison. A file that cannot be used is refused with
+    // "Please Check The File." over `messageParent` and changes nothing. From the result window
+    // the main window is brought back when the entries have a problem to show.
+    bool openComparisonFile(const QByteArray& nativePath, QWidget* messageParent);
 
     // Modal windows, created when opened and destroyed when closed.
     void showAbout();
@@ -70,10 +73,12 @@ class Program final : public QObject {
     std::unique_ptr<frmFarewell> makeFarewellDialog();
 
     // A saved comparison handed in from outside (the command line, or a later start of the
-    // program): opened as the open command opens a chosen file, over whichever main window is
-    // showing, and the result is brought to the front. While a modal window is open the file
-    // waits for it to close; once the farewell dialog is up it is dropped, as the program is
-    // ending.
+    // program), its name in the file system's encoding: opened as the open command opens a
+    // chosen file, over whichever main window is showing, and the result is brought to the
+    // front. Files wait their turn in the order they came: before start() has shown the main
+    // window, and while a modal window is open. Once the farewell dialog is up they are
+    // dropped, as the program is ending.
+    void openFileFromOutside(const QByteArray& nativePath);
     void openFileFromOutside(const QString& path);
 
     // Closes every window without starting the exit flow again, then ends the process.
@@ -86,7 +91,7 @@ class Program final : public QObject {
 
   private:
     bool showingResult() const;
-    void openWaitingFile();
+    void openWaitingFiles();
 
     Services& services_;
     ProgramState state_;
@@ -94,7 +99,7 @@ class Program final : public QObject {
     std::unique_ptr<frmDisplay> display_;
     std::unique_ptr<frmFarewell> farewell_;
     bool quitting_ = false;
-    std::optional<QString> waitingFile_;  // handed in while a modal window was open
+    QList<QByteArray> waitingFiles_;  // handed in before start, or while a modal window was open
 };
 
 }  // namespace lindenmere

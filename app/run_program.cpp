@@ -1,10 +1,12 @@
 #include "app/run_program.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
-#include <QTimer>
-#include <chrono>
+#include <cerrno>
+#include <cstdio>
 
 #include "app/command_line.h"
 #include "app/display_platform.h"
@@ -23,10 +25,89 @@ namespace {
 // How long a second start waits for the running copy to take its file. A copy that is stuck
 // (stopped, or busy beyond this) must not leave the person waiting on nothing.
 constexpr std::chrono::milliseconds kHandoffPatience{3000};
+// How long a second start waits for the socket of a copy that took the lock a moment ago.
+constexpr std::chrono::milliseconds kSocketAppearing{1000};
+
+// Why a file given to a later start was not handed over, for the person.
+QString WhyNotHandedOver(Handover result) {
+    switch (result) {
+        case Handover::NobodyListens:
+            return QStringLiteral(
+                "Lindenmere is already running, but it cannot take files from other starts.");
+        case Handover::OtherUser:
+            return QStringLiteral(
+                "The program waiting for files from other starts belongs to another user.");
+        case Handover::NameTooLong:
+            return QStringLiteral(
+                "Its name is too long to hand to the copy of Lindenmere that is already running.");
+        case Handover::NoAnswer:
+        case Handover::Taken:
+            break;
+    }
+    return QStringLiteral("Lindenmere is already running, but it did not answer in time.");
+}
+
+void Print(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+QByteArray WorkingFolder() {
+    QByteArray folder(4096, '\0');
+    while (::getcwd(folder.data(), static_cast<std::size_t>(folder.size())) == nullptr) {
+        if (errno != ERANGE) {
+            return QFile::encodeName(QDir::currentPath());
+        }
+        folder.resize(folder.size() * 2);
+    }
+    return QByteArray(folder.constData());
+}
+
+// The stderr line of a start that runs without the single-instance lock and the hand-over.
+QString RunningAlone(const QString& why) {
+    return QStringLiteral(
+               "lindenmere: %1; this copy runs on its own and cannot take files from later starts")
+        .arg(why);
+}
+
+QString Quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
 
 }  // namespace
 
+void StartBesideRunningCopy(Prompts& prompts, const std::optional<QByteArray>& file,
+                            const QString& socketPath, std::chrono::milliseconds appearing,
+                            std::chrono::milliseconds patience) {
+    if (!file) {
+        prompts.message(nullptr, QStringLiteral("Application is already running"),
+                        MessageIcon::Information, PromptButtons::Ok);
+        return;
+    }
+    // As a double click in a file manager means: the file goes to the copy that runs.
+    const Handover result = HandFileToRunningCopy(socketPath, *file, patience, appearing);
+    if (result == Handover::Taken) {
+        return;
+    }
+    prompts.message(nullptr,
+                    QStringLiteral("The file %1 was not opened.\r%2")
+                        .arg(Quoted(QFile::decodeName(*file)), WhyNotHandedOver(result)),
+                    MessageIcon::Error, PromptButtons::Ok);
+}
+
 int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afterStart) {
+    // The help and the version need no display: they are answered first, while Qt's own options
+    // are still among the arguments.
+    const CommandLine early = ReadCommandLine(ArgumentsOf(argc, argv), QByteArray());
+    if (early.request == CommandLine::Request::Help) {
+        Print(UsageText());
+        return 0;
+    }
+    if (early.request == CommandLine::Request::Version) {
+        Print(VersionLine() + QLatin1Char('\n'));
+        return 0;
+    }
     if (!PrepareDisplayPlatform(argc, argv)) {
         return 1;
     }
@@ -43,21 +124,60 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
     look::InstallProgramLook(styleChosen);
     look::ProgramIcon();  // becomes the application's icon
 
-    const std::optional<QString> file =
-        FileFromArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
-    DialogPrompts prompts;
-    SingleInstanceGuard instance;
-    if (!instance.acquire()) {
-        // A file to open goes to the copy that runs, as a double click in a file manager means;
-        // a copy that does not take it in time is treated as though no file had been given.
-        if (file && HandFileToRunningCopy(HandoffSocketPath(), *file, kHandoffPatience)) {
-            return 0;
-        }
-        // The first copy is left exactly as it is.
-        prompts.message(nullptr, QStringLiteral("Application is already running"),
-                        MessageIcon::Information, PromptButtons::Ok);
-        return 0;
+    // Qt has taken its own options out of argv by now.
+    const CommandLine commandLine = ReadCommandLine(ArgumentsOf(argc, argv), WorkingFolder());
+    if (commandLine.request == CommandLine::Request::Mistake) {
+        SayLine(QStringLiteral("lindenmere: ") + commandLine.mistake);
+        return 1;
     }
+    if (!commandLine.notOpened.isEmpty()) {
+        QStringList names;
+        for (const QString& name : commandLine.notOpened) {
+            names.append(Quoted(name));
+        }
+        SayLine(QStringLiteral("lindenmere: one comparison is opened at a time, so only the first "
+                               "file is opened; not opened: %1")
+                    .arg(names.join(QStringLiteral(", "))));
+    }
+
+    DialogPrompts prompts;
+    const InstanceFolderChoice folder = ChooseInstanceFolder();
+    std::optional<SingleInstanceGuard> instance;
+    bool single = false;
+    if (!folder.folder) {
+        QStringList tried;
+        for (const QString& name : folder.tried) {
+            tried.append(Quoted(name));
+        }
+        SayLine(RunningAlone(
+            QStringLiteral("no private folder for the single-instance lock could be had (%1)")
+                .arg(tried.isEmpty() ? QStringLiteral("none is known")
+                                     : tried.join(QStringLiteral(", ")))));
+    } else {
+        const QString lockPath = InstanceLockPath(*folder.folder);
+        switch (instance.emplace(lockPath).acquire()) {
+            case InstanceLock::Held:
+                single = true;
+                break;
+            case InstanceLock::HeldByRunningCopy:
+                StartBesideRunningCopy(prompts, commandLine.file, HandoffSocketPath(*folder.folder),
+                                       kSocketAppearing, kHandoffPatience);
+                return 0;
+            case InstanceLock::Unavailable:
+                SayLine(RunningAlone(QStringLiteral("the single-instance lock %1 could not be made")
+                                         .arg(Quoted(lockPath))));
+                break;
+        }
+    }
+    // Listening at once after taking the lock: a later start that finds the lock held finds the
+    // socket too, or waits the moment it takes to appear.
+    FileHandoffServer handoff;
+    if (single && !handoff.listen(HandoffSocketPath(*folder.folder))) {
+        SayLine(QStringLiteral("lindenmere: the socket %1 could not be made; this copy cannot "
+                               "take files from later starts")
+                    .arg(Quoted(HandoffSocketPath(*folder.folder))));
+    }
+
     DesktopWebOpener web;
     SystemClock clock;
     RandomSource random;
@@ -65,16 +185,13 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
     Services services{prompts, web, clock, random, settings, [] { QCoreApplication::exit(0); }};
 
     Program program(services);
-    FileHandoffServer handoff;
     QObject::connect(&handoff, &FileHandoffServer::fileHandedOver, &application,
-                     [&program](const QString& path) { program.openFileFromOutside(path); });
-    handoff.listen(HandoffSocketPath());  // without it the program still runs, just alone
-    program.start();
-    if (file) {
-        // Once the main window is up, as a person would open it from there.
-        QTimer::singleShot(0, &application,
-                           [&program, path = *file] { program.openFileFromOutside(path); });
+                     [&program](const QByteArray& path) { program.openFileFromOutside(path); });
+    if (commandLine.file) {
+        // Waits for start() to show the main window, ahead of any file handed over meanwhile.
+        program.openFileFromOutside(*commandLine.file);
     }
+    program.start();
     if (afterStart) {
         afterStart(program);
     }

@@ -1,9 +1,9 @@
 #include "shell/file_handoff.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -12,49 +12,65 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
-#include <cstring>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "shell/single_instance.h"
-#include "shell/unix_socket_address.h"
 
 namespace lindenmere {
 
-QString HandoffSocketPath() {
-    return QFileInfo(SingleInstanceGuard::defaultLockPath())
-        .dir()
-        .filePath(QStringLiteral("lindenmere.socket"));
+QString HandoffSocketPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("lindenmere.socket"));
+}
+
+bool PeerRunsAs(int fd, uid_t uid) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == uid;
 }
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A socket descriptor that is closed when it goes out of scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_;
-};
+// How long the running copy stops watching for callers when it has no descriptor left for one.
+constexpr std::chrono::milliseconds kOutOfDescriptorsPause{200};
+// How often a start looks again for a socket that is not there yet.
+constexpr std::chrono::milliseconds kAppearingStep{20};
 
 int NewSocket() {
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
-// The address of the socket file at `path`.
-std::optional<sockaddr_un> AddressOf(const QString& path) {
-    return UnixSocketAddress(QFile::encodeName(path));
+// A socket's folder, opened once it passed as private, and the socket's name in it.
+struct SocketPlace {
+    Descriptor folder;
+    QByteArray folderName;
+    QByteArray name;
+
+    std::optional<sockaddr_un> address(const QByteArray& nameInFolder) const {
+        return UnixSocketAddressIn(folderName, folder.get(), nameInFolder);
+    }
+};
+
+std::optional<SocketPlace> PlaceOf(const QString& socketPath) {
+    const QFileInfo info(socketPath);
+    SocketPlace place{OpenPrivateFolder(info.absolutePath(), ::geteuid()),
+                      QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName())};
+    if (!place.folder.valid() || place.name.isEmpty()) {
+        return std::nullopt;
+    }
+    return place;
+}
+
+// The one line that hands `nativePath` over.
+QByteArray HandoffMessage(const QByteArray& nativePath) {
+    if (QString::fromUtf8(nativePath).toUtf8() == nativePath) {
+        return nativePath + '\n';
+    }
+    return "file://" + nativePath.toPercentEncoding("/") + '\n';
 }
 
 // Waits until `fd` is ready for `events`; false once `deadline` has passed.
@@ -142,9 +158,12 @@ class HandoffConnection final : public QObject {
             return;
         }
         const QByteArray bytes = line_.left(end);
-        const QString path = QString::fromUtf8(bytes);
-        if (end >= kHandoffMessageLimit || bytes.isEmpty() || bytes.contains('\0') ||
-            !QDir::isAbsolutePath(path) || path.toUtf8() != bytes) {
+        // A name that is not UTF-8 comes percent-encoded in a file:// URI; any other line must be
+        // UTF-8 as it stands.
+        const bool encoded = bytes.startsWith("file://");
+        const QByteArray path = encoded ? QByteArray::fromPercentEncoding(bytes.mid(7)) : bytes;
+        if (end >= kHandoffMessageLimit || !path.startsWith('/') || path.contains('\0') ||
+            (!encoded && QString::fromUtf8(path).toUtf8() != path)) {
             finish();
             return;
         }
@@ -166,71 +185,115 @@ class HandoffConnection final : public QObject {
 
 }  // namespace
 
-bool HandFileToRunningCopy(const QString& socketPath, const QString& path,
-                           std::chrono::milliseconds patience) {
-    const QByteArray message = path.toUtf8() + '\n';
-    const std::optional<sockaddr_un> address = AddressOf(socketPath);
-    if (message.size() > kHandoffMessageLimit || !address) {
-        return false;
+Handover HandFileToRunningCopy(const QString& socketPath, const QByteArray& nativePath,
+                               std::chrono::milliseconds patience,
+                               std::chrono::milliseconds appearing) {
+    const QByteArray message = HandoffMessage(nativePath);
+    if (message.size() > kHandoffMessageLimit) {
+        return Handover::NameTooLong;
     }
-    const Descriptor socket(NewSocket());
-    if (socket.get() < 0 || ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address),
-                                      sizeof *address) != 0) {
-        return false;  // nobody listens there, or its queue is full: no copy that can take it
+    const std::optional<SocketPlace> place = PlaceOf(socketPath);
+    const std::optional<sockaddr_un> address = place ? place->address(place->name) : std::nullopt;
+    if (!address) {
+        return Handover::NobodyListens;
+    }
+    const Clock::time_point giveUp = Clock::now() + appearing;
+    Descriptor socket;
+    for (;;) {
+        socket = Descriptor(NewSocket());
+        if (!socket.valid()) {
+            return Handover::NobodyListens;
+        }
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address),
+                      sizeof *address) == 0) {
+            break;
+        }
+        // No socket yet, or the one a killed copy left behind: the copy that holds the lock may
+        // be about to put its own there. A full queue: the callers ahead are being served.
+        const bool worthWaiting = errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN;
+        if (!worthWaiting || Clock::now() >= giveUp) {
+            return Handover::NobodyListens;
+        }
+        std::this_thread::sleep_for(kAppearingStep);
+    }
+    if (!PeerRunsAs(socket.get(), ::geteuid())) {
+        return Handover::OtherUser;
     }
     // The system accepts a connection even for a copy that is stopped; only a copy that greets
     // is alive. The path is sent only then, so that a copy that wakes up later finds nothing to
     // open that the person has since been told is not being opened.
     if (ReadLine(socket.get(), Clock::now() + patience) != kHandoffGreeting) {
-        return false;
+        return Handover::NoAnswer;
     }
-    return WriteAll(socket.get(), message, Clock::now() + patience) &&
-           ReadLine(socket.get(), Clock::now() + patience) == "ok\n";
+    const bool taken = WriteAll(socket.get(), message, Clock::now() + patience) &&
+                       ReadLine(socket.get(), Clock::now() + patience) == "ok\n";
+    return taken ? Handover::Taken : Handover::NoAnswer;
 }
 
 FileHandoffServer::FileHandoffServer(QObject* parent) : QObject(parent) {}
 
 FileHandoffServer::~FileHandoffServer() {
-    if (socket_ >= 0) {
-        ::close(socket_);
-        QFile::remove(path_);  // a copy that ends normally leaves nothing behind
+    delete incoming_;  // before the socket it watches is closed
+    if (socket_.valid()) {
+        // A copy that ends normally leaves nothing behind.
+        ::unlinkat(folder_.get(), QFile::encodeName(QFileInfo(path_).fileName()).constData(), 0);
     }
 }
 
 bool FileHandoffServer::listen(const QString& socketPath) {
-    const std::optional<sockaddr_un> address = AddressOf(socketPath);
-    if (socket_ >= 0 || !address) {
+    std::optional<SocketPlace> place = PlaceOf(socketPath);
+    if (socket_.valid() || !place) {
         return false;
     }
     // The socket is made in a folder of its own that only this user can enter, narrowed to the
     // user alone there, and only then moved into place: at no moment can another user connect.
-    const QFileInfo target(socketPath);
-    QTemporaryDir folder(target.absolutePath() + QStringLiteral("/.lindenmere-XXXXXX"));
-    const QString made = folder.filePath(QStringLiteral("s"));
-    const std::optional<sockaddr_un> madeAddress = AddressOf(made);
+    // Its name there is shorter than the final one, so wherever the final path fits into a
+    // socket address, so does this one.
+    const QTemporaryDir made(QFile::decodeName(place->folderName) + QStringLiteral("/.lm-XXXXXX"));
+    const QByteArray madeName = QFile::encodeName(QFileInfo(made.path()).fileName()) + "/s";
+    const std::optional<sockaddr_un> madeAddress = place->address(madeName);
+    const int folder = place->folder.get();
     Descriptor socket(NewSocket());
-    if (!folder.isValid() || !madeAddress || socket.get() < 0 ||
+    if (!made.isValid() || !madeAddress || !socket.valid() ||
         ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&*madeAddress),
                sizeof *madeAddress) != 0 ||
-        ::chmod(QFile::encodeName(made).constData(), S_IRUSR | S_IWUSR) != 0 ||
-        ::listen(socket.get(), 8) != 0 ||
-        ::rename(QFile::encodeName(made).constData(), address->sun_path) != 0) {
+        ::fchmodat(folder, madeName.constData(), S_IRUSR | S_IWUSR, 0) != 0 ||
+        ::listen(socket.get(), kHandoffConnectionLimit) != 0 ||
+        ::renameat(folder, madeName.constData(), folder, place->name.constData()) != 0) {
         return false;
     }
-    socket_ = socket.release();
+    folder_ = std::move(place->folder);
+    socket_ = std::move(socket);
     path_ = socketPath;
-    auto* incoming = new QSocketNotifier(socket_, QSocketNotifier::Read, this);
-    connect(incoming, &QSocketNotifier::activated, this, &FileHandoffServer::accept);
+    incoming_ = new QSocketNotifier(socket_.get(), QSocketNotifier::Read, this);
+    connect(incoming_, &QSocketNotifier::activated, this, &FileHandoffServer::accept);
     return true;
 }
 
 void FileHandoffServer::accept() {
     for (;;) {
-        const int caller = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (caller < 0) {
+        Descriptor caller(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!caller.valid()) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // No descriptor for the caller: it stays queued and the socket stays readable, so
+                // watching it now would only wake this thread again at once, over and over.
+                incoming_->setEnabled(false);
+                QTimer::singleShot(kOutOfDescriptorsPause, incoming_,
+                                   [notifier = incoming_] { notifier->setEnabled(true); });
+            }
             return;
         }
-        new HandoffConnection(caller, *this);
+        // A caller of another user is not served, nor one beyond the few served at once: a flood
+        // of idle connections must not use up the descriptors of this process.
+        if (connections_ >= kHandoffConnectionLimit || !PeerRunsAs(caller.get(), ::geteuid())) {
+            continue;
+        }
+        auto* connection = new HandoffConnection(caller.release(), *this);
+        ++connections_;
+        connect(connection, &QObject::destroyed, this, [this] { --connections_; });
     }
 }
 

@@ -1,33 +1,57 @@
 #pragma once
 
+#include <sys/types.h>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <chrono>
-#include <optional>
+
+#include "shell/unix_socket_address.h"
+
+class QSocketNotifier;
 
 namespace lindenmere {
 
 // Where the running copy listens for files handed to it by later starts: beside the
-// single-instance lock, in the user's runtime folder.
-QString HandoffSocketPath();
+// single-instance lock, in the instance folder.
+QString HandoffSocketPath(const QString& folder);
 
 // The running copy greets each connection with this line. The start then hands its file over as
-// one line: the absolute path in UTF-8, ended by a line feed, and no longer than
-// kHandoffMessageLimit. The running copy answers "ok" and a line feed.
+// one line ended by a line feed and no longer than kHandoffMessageLimit: the absolute path in
+// UTF-8, or, for a name that is not UTF-8, "file://" and the path's bytes percent-encoded. The
+// running copy answers "ok" and a line feed.
 inline constexpr char kHandoffGreeting[] = "lindenmere\n";
 inline constexpr qsizetype kHandoffMessageLimit = 4096;
 
-// Hands `path` to the copy that listens at `socketPath`, waiting at most `patience` for each of
-// its greeting and its answer. False when no copy listens there or it did not answer in time; the
-// caller then goes on as though no file had been given.
-bool HandFileToRunningCopy(const QString& socketPath, const QString& path,
-                           std::chrono::milliseconds patience);
+// How many callers the running copy serves at once; any more are closed as they come.
+inline constexpr int kHandoffConnectionLimit = 8;
+
+// Whether the process at the other end of the connected Unix-domain socket `fd` runs as `uid`
+// (as it did when it connected, or when it began to listen).
+bool PeerRunsAs(int fd, uid_t uid);
+
+enum class Handover {
+    Taken,          // the running copy answered that it takes the file
+    NobodyListens,  // no socket, or nobody listening at it, within the time allowed
+    NoAnswer,       // connected, but no greeting or no answer in time (a stopped or stuck copy)
+    OtherUser,      // the socket belongs to a process of another user: nothing was sent
+    NameTooLong,    // the path does not fit into one message
+};
+
+// Hands `nativePath` (absolute, in the file system's encoding) to the copy that listens at
+// `socketPath`. Waits at most `appearing` for a socket that is not there yet (its copy may have
+// taken the lock a moment ago), and at most `patience` for each of the greeting and the answer.
+// The path is sent only to a process of the same user, and only once it has greeted, so that a
+// copy that wakes up later finds nothing to open that the person has been told was not opened.
+Handover HandFileToRunningCopy(const QString& socketPath, const QByteArray& nativePath,
+                               std::chrono::milliseconds patience,
+                               std::chrono::milliseconds appearing = {});
 
 // The running copy's end: listens at a socket only the same user can reach, and reports each
 // well-formed path handed to it. Anything else (no line end within the limit, a path that is not
-// absolute, a NUL byte) is dropped with the connection. Plain Unix-domain sockets: Qt's network
-// module would bring the proxy and Kerberos libraries into every start for this one socket.
+// absolute, a NUL byte) is dropped with the connection, and so is a caller that runs as another
+// user. Plain Unix-domain sockets: Qt's network module would bring the proxy and Kerberos
+// libraries into every start for this one socket.
 class FileHandoffServer final : public QObject {
     Q_OBJECT
 
@@ -36,18 +60,24 @@ class FileHandoffServer final : public QObject {
     ~FileHandoffServer() override;
 
     // Replaces whatever a copy that was killed left at `socketPath`; call only while holding the
-    // single-instance lock, which proves no live copy listens there.
+    // single-instance lock, which proves no live copy listens there. The folder must be private
+    // (OpenPrivateFolder). A path too long for a socket address is reached through the folder's
+    // descriptor.
     bool listen(const QString& socketPath);
     QString socketPath() const { return path_; }
 
   signals:
-    void fileHandedOver(const QString& path);
+    // The path in the file system's encoding, which need not be valid UTF-8.
+    void fileHandedOver(const QByteArray& nativePath);
 
   private:
     void accept();
 
-    int socket_ = -1;
+    Descriptor folder_;
+    Descriptor socket_;
     QString path_;
+    QSocketNotifier* incoming_ = nullptr;
+    int connections_ = 0;
 };
 
 }  // namespace lindenmere

@@ -1,8 +1,10 @@
 #include "storage/comparison_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include "storage/scrambler.h"
@@ -145,12 +147,25 @@ std::optional<CurrentComparison> ReadComparisonValues(QIODevice& device) {
 }
 
 std::optional<CurrentComparison> ReadComparisonFile(const QString& path) {
-    // Only a regular file: opening a named pipe would wait for a writer forever.
-    if (!QFileInfo(path).isFile()) {
+    return ReadComparisonFile(QFile::encodeName(path));
+}
+
+std::optional<CurrentComparison> ReadComparisonFile(const QByteArray& nativePath) {
+    if (nativePath.contains('\0')) {
+        return std::nullopt;  // the system would read a shorter name: another file
+    }
+    // Opened without waiting (a named pipe would wait for a writer forever), then checked on the
+    // open descriptor to be a regular file: no check comes first, so there is no moment in which
+    // something else could take the file's place.
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    struct stat info {};
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return std::nullopt;
     }
     return ReadComparisonValues(file);

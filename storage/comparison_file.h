@@ -37,7 +37,8 @@ bool WriteComparisonFile(const QString& path, const CurrentComparison& compariso
 bool HasComparisonFileEnding(const QString& path);
 
 // The comparison a file holds, nothing when the file cannot be opened or read (a folder, a
-// missing file, anything that is not a regular file).
+// missing file, anything that is not a regular file: a named pipe or a device is refused at once,
+// never waited on).
 //
 // The file is eight lines in the order they are written. A line ends at CR, and an LF right
 // after it is skipped; an LF on its own belongs to the line (the writer never writes one, and
@@ -51,6 +52,8 @@ bool HasComparisonFileEnding(const QString& path);
 // qint16 ("5", never "05", "+5", " 5" or "5.0"); any other line, and a missing one, is 0.
 // Missing names and months are empty.
 std::optional<CurrentComparison> ReadComparisonFile(const QString& path);
+// The same for a name as the file system holds it, which need not be valid in any encoding.
+std::optional<CurrentComparison> ReadComparisonFile(const QByteArray& nativePath);
 
 // The same reading over an open device; nothing when reading from it fails.
 std::optional<CurrentComparison> ReadComparisonValues(QIODevice& device);

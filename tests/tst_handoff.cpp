@@ -1,7 +1,14 @@
 // A saved comparison handed in from outside: named on the command line, or handed by a later
-// start to the copy that runs, over a socket in the user's runtime folder.
+// start to the copy that runs, over a socket in the user's private folder.
 
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -10,13 +17,20 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
+#include <functional>
+#include <future>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/run_program.h"
 #include "shell/file_handoff.h"
+#include "shell/unix_socket_address.h"
 #include "support/saved_files.h"
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
@@ -28,7 +42,111 @@ using namespace lindenmere;
 using namespace std::chrono_literals;
 using testing::SavedFile;
 
+Q_DECLARE_METATYPE(lindenmere::CommandLine::Request)
+Q_DECLARE_METATYPE(lindenmere::MessageIcon)
+
 namespace {
+
+// A user id that is not the one running the tests (nobody's, on Debian).
+constexpr uid_t kOtherUser = 65534;
+
+// Starts `work` in a child process that has become another user; its result is the child's
+// exit status. The child only makes system calls: the test process has threads.
+pid_t StartAsAnotherUser(const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 ||
+            ::setuid(kOtherUser) != 0) {
+            ::_exit(90);
+        }
+        ::_exit(work());
+    }
+    return child;
+}
+
+// The exit status of `child`, waiting for it while this thread's event loop runs; -1 when it
+// did not end within 20 s (it is then killed).
+int ExitStatusOf(pid_t child) {
+    int status = 0;
+    if (!QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 20000)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int AsAnotherUser(const std::function<int()>& work) {
+    return ExitStatusOf(StartAsAnotherUser(work));
+}
+
+// A caller connected to `socketPath`, not blocking.
+Descriptor Connect(const QString& socketPath) {
+    Descriptor caller(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const std::optional<sockaddr_un> address = UnixSocketAddress(QFile::encodeName(socketPath));
+    if (!address || ::connect(caller.get(), reinterpret_cast<const sockaddr*>(&*address),
+                              sizeof *address) != 0) {
+        return Descriptor();
+    }
+    return caller;
+}
+
+// What the running copy did with a caller: "greeted", "closed", or "nothing" within 5 s.
+QString Outcome(int caller) {
+    QByteArray said;
+    bool closed = false;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            char chunk[64];
+            const ssize_t got = ::recv(caller, chunk, sizeof chunk, 0);
+            if (got > 0) {
+                said.append(chunk, got);
+            }
+            closed = got == 0;
+            return closed || said == kHandoffGreeting;
+        },
+        5000));
+    return said == kHandoffGreeting ? QStringLiteral("greeted")
+           : closed                 ? QStringLiteral("closed")
+                                    : QStringLiteral("nothing");
+}
+
+// Counts the times a window is hidden.
+struct HideCounter : QObject {
+    explicit HideCounter(QWidget& window) { window.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
+// The CPU time this process has used, in seconds.
+double CpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// "lindenmere.socket" in private folders made below `base`, so that its path is `length` bytes
+// long; empty when they cannot be made.
+QString SocketPathOfLength(const QString& base, int length) {
+    const QString name = QStringLiteral("lindenmere.socket");
+    QString folder = base;
+    // Each folder adds a slash and its name; none may be longer than 200 bytes, nor leave 1.
+    for (int left = length - int(base.size()) - 1 - int(name.size()); left > 0;) {
+        int size = qMin(left - 1, 200);
+        if (left - (size + 1) == 1) {
+            --size;
+        }
+        folder += QLatin1Char('/') + QString(size, QLatin1Char('d'));
+        left -= size + 1;
+        if (!QDir().mkdir(folder) || ::chmod(QFile::encodeName(folder).constData(), 0700) != 0) {
+            return QString();
+        }
+    }
+    return folder + QLatin1Char('/') + name;
+}
 
 // Sends `bytes` to the server as a later start would, without blocking the event loop, and
 // collects what comes back until the connection ends or `patience` runs out.
@@ -103,30 +221,93 @@ class TestHandoff : public QObject {
     }
 
     // -- the command line ------------------------------------------------------------------
-    void fileFromArguments_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("expected");  // "-": no file
-        QTest::newRow("no argument") << QStringList{} << "-";
-        QTest::newRow("absolute path") << QStringList{"/home/ann/pair.lnd"} << "/home/ann/pair.lnd";
-        QTest::newRow("relative path")
-            << QStringList{"saved/pair.lnd"} << "/work/here/saved/pair.lnd";
-        QTest::newRow("dots in the path")
-            << QStringList{"../there/./pair.lnd"} << "/work/there/pair.lnd";
-        QTest::newRow("file URI from a file manager")
-            << QStringList{"file:///home/ann/My%20Pairs/pair%231.lnd"}
-            << "/home/ann/My Pairs/pair#1.lnd";
-        QTest::newRow("several files: the first")
-            << QStringList{"/a/first.lnd", "/b/second.lnd"} << "/a/first.lnd";
-        QTest::newRow("a name with blanks")
-            << QStringList{"/home/ann/my pair.lnd"} << "/home/ann/my pair.lnd";
-        QTest::newRow("empty argument") << QStringList{""} << "-";
+    void commandLine_data() {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<CommandLine::Request>("request");
+        QTest::addColumn<QByteArray>("file");  // "-": no file
+        QTest::addColumn<QStringList>("notOpened");
+        QTest::addColumn<QString>("mistake");
+        using R = CommandLine::Request;
+        const auto row = [](const char* name, QList<QByteArray> arguments, const char* file,
+                            QStringList notOpened = {}) {
+            QTest::newRow(name) << arguments << R::Run << QByteArray(file) << notOpened
+                                << QString();
+        };
+        const auto request = [](const char* name, QList<QByteArray> arguments, R request,
+                                const QString& mistake = {}) {
+            QTest::newRow(name) << arguments << request << QByteArray("-") << QStringList()
+                                << mistake;
+        };
+        const QString seeHelp = QStringLiteral(" \"lindenmere --help\" lists the options.");
+        row("no argument", {}, "-");
+        row("absolute path", {"/home/ann/pair.lnd"}, "/home/ann/pair.lnd");
+        row("relative path", {"saved/pair.lnd"}, "/work/here/saved/pair.lnd");
+        row("dots in the path", {"../there/./pair.lnd"}, "/work/there/pair.lnd");
+        row("file URI from a file manager", {"file:///home/ann/My%20Pairs/pair%231.lnd"},
+            "/home/ann/My Pairs/pair#1.lnd");
+        row("file URI naming localhost", {"file://localhost/home/ann/pair.lnd"},
+            "/home/ann/pair.lnd");
+        row("file URI in capitals", {"FILE://LOCALHOST/home/ann/pair.lnd"}, "/home/ann/pair.lnd");
+        row("file URI of another machine: a name like any other",
+            {"file://elsewhere/home/ann/pair.lnd"}, "/work/here/file:/elsewhere/home/ann/pair.lnd");
+        row("several files: the first, and the others said",
+            {"/a/first.lnd", "/b/second.lnd", "third.lnd"}, "/a/first.lnd",
+            {"/b/second.lnd", "third.lnd"});
+        row("a name with blanks", {"/home/ann/my pair.lnd"}, "/home/ann/my pair.lnd");
+        row("empty argument", {""}, "-");
+        row("-- ends the options", {"--", "pair.lnd"}, "/work/here/pair.lnd");
+        row("a name with a dash after --", {"--", "-pair.lnd"}, "/work/here/-pair.lnd");
+        row("--help after --", {"--", "--help"}, "/work/here/--help");
+        // A Latin-1 e acute (0xe9): the bytes the system gave, kept as they are.
+        row("Latin-1 bytes", {"/home/ann/caf\xe9.lnd"}, "/home/ann/caf\xe9.lnd");
+        row("Latin-1 bytes, relative", {"caf\xe9.lnd"}, "/work/here/caf\xe9.lnd");
+        row("Latin-1 bytes percent-encoded in a URI", {"file:///home/ann/caf%E9.lnd"},
+            "/home/ann/caf\xe9.lnd");
+        row("Latin-1 bytes as they are in a URI", {"file:///home/ann/caf\xe9.lnd"},
+            "/home/ann/caf\xe9.lnd");
+        row("Latin-1 bytes after --, with a dash", {"--", "-caf\xe9.lnd"},
+            "/work/here/-caf\xe9.lnd");
+        row("Latin-1 bytes, then another file", {"/a/caf\xe9.lnd", "/b/d\xe9j\xe0.lnd"},
+            "/a/caf\xe9.lnd", {QStringLiteral("/b/d\uFFFDj\uFFFD.lnd")});
+        row("a private-use character in a name",
+            {"/home/ann/\xee\x80\x80"
+             "1.lnd"},
+            "/home/ann/\xee\x80\x80"
+            "1.lnd");
+        request("--help", {"--help"}, R::Help);
+        request("-h", {"-h"}, R::Help);
+        request("--version", {"--version"}, R::Version);
+        request("-v", {"-v"}, R::Version);
+        request("--help with a file", {"pair.lnd", "--help"}, R::Help);
+        request("--version among Qt's own options", {"-platform", "xcb", "--version"}, R::Version);
+        request("-reverse is not -r -e -v", {"-reverse"}, R::Mistake,
+                QStringLiteral("Unknown option 'reverse'.") + seeHelp);
+        request("an unknown option", {"-x", "pair.lnd"}, R::Mistake,
+                QStringLiteral("Unknown option 'x'.") + seeHelp);
+        request("an unknown option in Latin-1", {"--caf\xe9"}, R::Mistake,
+                QStringLiteral("Unknown option 'caf\uFFFD'.") + seeHelp);
     }
-    void fileFromArguments() {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, expected);
-        const std::optional<QString> file =
-            FileFromArguments(arguments, QStringLiteral("/work/here"));
-        QCOMPARE(file.value_or(QStringLiteral("-")), expected);
+    void commandLine() {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(CommandLine::Request, request);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, notOpened);
+        QFETCH(QString, mistake);
+        const CommandLine line = ReadCommandLine(arguments, "/work/here");
+        QCOMPARE(line.request, request);
+        QCOMPARE(line.file.value_or("-"), file);
+        QCOMPARE(line.notOpened, notOpened);
+        QCOMPARE(line.mistake, mistake);
+    }
+
+    void helpAndVersion() {
+        QCOMPARE(VersionLine(), QStringLiteral("Lindenmere 1.10"));
+        const QString usage = UsageText();
+        QVERIFY2(usage.startsWith(QStringLiteral("Usage: lindenmere [options] [--] [FILE]\n")),
+                 qPrintable(usage));
+        for (const char* said : {"-h, --help", "-v, --version", "FILE", "file://", "-platform"}) {
+            QVERIFY2(usage.contains(QLatin1String(said)), said);
+        }
     }
 
     // -- opening a file handed in ------------------------------------------------------------
@@ -154,6 +335,31 @@ class TestHandoff : public QObject {
         QCOMPARE(program->state().result.partner.signName, QStringLiteral("The Ivy Tree"));
         QVERIFY(program->displayWindow().isVisible());
         QVERIFY(!main().isVisible());
+    }
+
+    // Over the result window a new result takes the old one's place: the window is not hidden
+    // and shown again. Entries with a problem bring the main window back to show it.
+    void fileOverTheResultReplacesItInPlace() {
+        program->openFileFromOutside(annaAndBob());
+        frmDisplay& display = program->displayWindow();
+        QVERIFY(display.isVisible());
+        HideCounter hides(display);
+        program->openFileFromOutside(
+            write(QStringLiteral("zed.lnd"),
+                  SavedFile({"ZED", "3", "March", "1970", "YVONNE", "30", "September", "1985"})));
+        QCOMPARE(program->state().result.you.signName, QStringLiteral("The Ash Tree"));
+        QVERIFY(display.isVisible());
+        QCOMPARE(hides.count, 0);
+        QVERIFY(!main().isVisible());
+
+        program->openFileFromOutside(
+            write(QStringLiteral("blank.lnd"),
+                  SavedFile({"", "3", "March", "1970", "YVONNE", "30", "September", "1985"})));
+        QCOMPARE(t->prompts.messageTexts(),
+                 QStringList{QStringLiteral("Please Enter Your Name !")});
+        QCOMPARE(t->prompts.messages.first().parent, &main());
+        QVERIFY(main().isVisible());
+        QVERIFY(!display.isVisible());
     }
 
     void refusedFiles_data() { testing::AddRefusedFileRows(); }
@@ -198,6 +404,38 @@ class TestHandoff : public QObject {
         QCOMPARE(text("txtName"), QStringLiteral("ANNA"));
     }
 
+    // Each file in its turn: a second file handed in while the first waits does not replace it.
+    void filesWaitTheirTurn() {
+        QDialog modal(&main());
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&modal));
+        program->openFileFromOutside(folder.filePath(QStringLiteral("gone.lnd")));
+        program->openFileFromOutside(annaAndBob());
+        QTest::qWait(300);
+        QVERIFY(t->prompts.messages.isEmpty());
+        modal.accept();
+        QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
+        // The first was refused in its turn, then the second opened.
+        QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
+        QCOMPARE(text("txtName"), QStringLiteral("ANNA"));
+    }
+
+    // The command line's file, handed in before the program has started, waits for the main
+    // window.
+    void fileBeforeStartWaitsForTheMainWindow() {
+        program.reset();
+        t = std::make_unique<testing::TestServices>();
+        program = std::make_unique<Program>(t->services);
+        program->openFileFromOutside(annaAndBob());
+        QVERIFY(!program->hasDisplayWindow());
+        program->start();
+        QVERIFY(main().isVisible());
+        QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
+        QVERIFY(t->prompts.messages.isEmpty());
+        QCOMPARE(text("txtName"), QStringLiteral("ANNA"));
+    }
+
     void fileIsDroppedOnceTheFarewellIsUp() {
         main().close();  // the exit flow: the farewell dialog appears
         QVERIFY(program->farewell() != nullptr && program->farewell()->isVisible());
@@ -231,6 +469,9 @@ class TestHandoff : public QObject {
         QTest::newRow("not UTF-8") << QByteArray("/tmp/\xff\xfe.lnd\n");
         QTest::newRow("no line end within the limit")
             << QByteArray("/") + QByteArray(kHandoffMessageLimit + 10, 'a');
+        QTest::newRow("a URI of another machine") << QByteArray("file://host/tmp/pair.lnd\n");
+        QTest::newRow("a URI of a relative path") << QByteArray("file://pair.lnd\n");
+        QTest::newRow("a URI with an encoded NUL") << QByteArray("file:///tmp/a%00b.lnd\n");
     }
     void serverRefusesWhatIsNoPath() {
         QFETCH(QByteArray, message);
@@ -290,11 +531,12 @@ class TestHandoff : public QObject {
     }
 
     void handingOverNeedsAnAnswer() {
-        // No copy listens: false at once.
+        // No copy listens: at once.
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!HandFileToRunningCopy(folder.filePath(QStringLiteral("nobody.socket")),
-                                       QStringLiteral("/tmp/pair.lnd"), 2s));
+        QCOMPARE(HandFileToRunningCopy(folder.filePath(QStringLiteral("nobody.socket")),
+                                       "/tmp/pair.lnd", 2s),
+                 Handover::NobodyListens);
         QVERIFY(timer.elapsed() < 1000);
 
         // A copy that is stuck: its socket takes the connection (the system queues it) but
@@ -302,15 +544,345 @@ class TestHandoff : public QObject {
         QLocalServer stuck;
         QVERIFY(stuck.listen(folder.filePath(QStringLiteral("stuck.socket"))));
         timer.restart();
-        QVERIFY(
-            !HandFileToRunningCopy(stuck.fullServerName(), QStringLiteral("/tmp/pair.lnd"), 500ms));
+        QCOMPARE(HandFileToRunningCopy(stuck.fullServerName(), "/tmp/pair.lnd", 500ms),
+                 Handover::NoAnswer);
         QVERIFY(timer.elapsed() >= 400);
         QVERIFY(timer.elapsed() < 3000);
 
         // A path longer than a message may be is not sent at all.
-        QVERIFY(!HandFileToRunningCopy(stuck.fullServerName(),
-                                       QStringLiteral("/") + QString(kHandoffMessageLimit, 'a'),
-                                       500ms));
+        QCOMPARE(HandFileToRunningCopy(stuck.fullServerName(),
+                                       "/" + QByteArray(kHandoffMessageLimit, 'a'), 500ms),
+                 Handover::NameTooLong);
+    }
+
+    // A start finds the lock held a moment before the socket is there, or finds the socket a
+    // killed copy left behind: it waits for the new one rather than drop its file.
+    void socketThatAppearsLateIsWaitedFor_data() {
+        QTest::addColumn<bool>("leftBehind");
+        QTest::newRow("no socket yet") << false;
+        QTest::newRow("the socket of a killed copy") << true;
+    }
+    void socketThatAppearsLateIsWaitedFor() {
+        QFETCH(bool, leftBehind);
+        const QString path = folder.filePath(QStringLiteral("late.socket"));
+        Descriptor killed;
+        if (leftBehind) {
+            // Bound but not listening, as a killed copy leaves its socket: refused at once.
+            killed = Descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            const std::optional<sockaddr_un> address = UnixSocketAddress(QFile::encodeName(path));
+            QVERIFY(address);
+            QCOMPARE(
+                ::bind(killed.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address),
+                0);
+        }
+        FileHandoffServer server;
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        auto handing = std::async(std::launch::async, [path] {
+            return HandFileToRunningCopy(path, "/tmp/pair.lnd", 5s, 3s);
+        });
+        QTest::qWait(400);
+        QVERIFY(server.listen(path));
+        QVERIFY(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; },
+                                10000));
+        QCOMPARE(handing.get(), Handover::Taken);
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed.at(0).at(0).toByteArray(), QByteArray("/tmp/pair.lnd"));
+    }
+
+    // What a start with or without a file does when a copy already runs, and what it tells.
+    void secondStart_data() {
+        QTest::addColumn<QString>("copy");     // "takes", "stuck" or "none" (no socket)
+        QTest::addColumn<QByteArray>("file");  // "-": none
+        QTest::addColumn<QString>("message");  // empty: none
+        QTest::addColumn<MessageIcon>("icon");
+        const QByteArray anna = "/home/ann/anna.lnd";
+        const QString notOpened =
+            QStringLiteral("The file \"/home/ann/anna.lnd\" was not opened.\r");
+        QTest::newRow("no file") << "takes" << QByteArray("-") << "Application is already running"
+                                 << MessageIcon::Information;
+        QTest::newRow("a copy that takes the file")
+            << "takes" << anna << QString() << MessageIcon::None;
+        QTest::newRow("a name that is not UTF-8")
+            << "takes" << QByteArray("/home/ann/caf\xe9 & co.lnd") << QString()
+            << MessageIcon::None;
+        QTest::newRow("a stuck copy")
+            << "stuck" << anna
+            << notOpened + "Lindenmere is already running, but it did not answer in time."
+            << MessageIcon::Error;
+        QTest::newRow("a copy without a socket")
+            << "none" << anna
+            << notOpened +
+                   "Lindenmere is already running, but it cannot take files from other "
+                   "starts."
+            << MessageIcon::Error;
+        const QByteArray longName = "/" + QByteArray(5000, 'a');
+        QTest::newRow("a name too long to hand over")
+            << "takes" << longName
+            << "The file \"" + QString::fromLatin1(longName) +
+                   "\" was not opened.\rIts name is too long to hand to the copy of Lindenmere "
+                   "that is already running."
+            << MessageIcon::Error;
+    }
+    void secondStart() {
+        QFETCH(QString, copy);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QFETCH(MessageIcon, icon);
+        const QString path = folder.filePath(QStringLiteral("second.socket"));
+        FileHandoffServer server;
+        QLocalServer stuck;
+        if (copy == QLatin1String("takes")) {
+            QVERIFY(server.listen(path));
+        } else if (copy == QLatin1String("stuck")) {
+            QVERIFY(stuck.listen(path));
+        }
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        testing::ScriptedPrompts prompts;
+        const std::optional<QByteArray> given =
+            file == "-" ? std::nullopt : std::optional<QByteArray>(file);
+        QElapsedTimer timer;
+        timer.start();
+        auto starting = std::async(std::launch::async, [&] {
+            StartBesideRunningCopy(prompts, given, path, 300ms, 500ms);
+        });
+        QVERIFY(QTest::qWaitFor([&] { return starting.wait_for(0s) == std::future_status::ready; },
+                                10000));
+        starting.get();
+        if (message.isEmpty()) {
+            QVERIFY(prompts.messages.isEmpty());
+            QCOMPARE(handed.size(), 1);
+            QCOMPARE(handed.at(0).at(0).toByteArray(), file);
+            return;
+        }
+        QCOMPARE(prompts.messageTexts(), QStringList{message});
+        QCOMPARE(prompts.messages.first().icon, icon);
+        QCOMPARE(prompts.messages.first().buttons, PromptButtons::Ok);
+        QCOMPARE(handed.size(), 0);
+        if (copy == QLatin1String("none")) {
+            QVERIFY(timer.elapsed() >= 250);  // the socket was waited for
+        }
+    }
+
+    // -- who is on the other end ---------------------------------------------------------------
+    void peerCheck() {
+        int pair[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+        const Descriptor one(pair[0]);
+        const Descriptor other(pair[1]);
+        QVERIFY(PeerRunsAs(one.get(), ::geteuid()));
+        QVERIFY(!PeerRunsAs(one.get(), ::geteuid() + 1));  // as the check sees another user
+        QVERIFY(!PeerRunsAs(-1, ::geteuid()));
+        int pipe[2];
+        QCOMPARE(::pipe2(pipe, O_CLOEXEC), 0);
+        const Descriptor reading(pipe[0]);
+        const Descriptor writing(pipe[1]);
+        QVERIFY(!PeerRunsAs(reading.get(), ::geteuid()));  // no socket, no peer
+    }
+
+    // A caller of another user that reaches the socket (its folder and mode opened here on
+    // purpose) is closed before it is greeted, and what it sends opens nothing.
+    void callerOfAnotherUserIsNotServed() {
+        if (::geteuid() != 0) {
+            QSKIP("running a caller as another user needs root");
+        }
+        const QString path = folder.filePath(QStringLiteral("others.socket"));
+        FileHandoffServer server;
+        QVERIFY(server.listen(path));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        const QByteArray folderName = QFile::encodeName(folder.path());
+        const QByteArray socketName = QFile::encodeName(path);
+        QCOMPARE(::chmod(folderName.constData(), 0711), 0);
+        QCOMPARE(::chmod(socketName.constData(), 0666), 0);
+        const auto restore = qScopeGuard([&] { ::chmod(folderName.constData(), 0700); });
+        const std::optional<sockaddr_un> address = UnixSocketAddress(socketName);
+        QVERIFY(address);
+        // 0: closed unheard; 1: greeted; 2: nothing within 5 s; 3: could not connect.
+        const int status = AsAnotherUser([&address] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+                return 3;
+            }
+            static const char kPath[] = "/tmp/pair.lnd\n";
+            ::send(fd, kPath, sizeof kPath - 1, MSG_NOSIGNAL);
+            pollfd watched{fd, POLLIN, 0};
+            if (::poll(&watched, 1, 5000) != 1) {
+                return 2;
+            }
+            // Closed with the path unread, the connection may also end in a reset.
+            char byte = 0;
+            return ::recv(fd, &byte, 1, 0) > 0 ? 1 : 0;
+        });
+        QCOMPARE(status, 0);
+        QTest::qWait(100);
+        QCOMPARE(handed.size(), 0);
+    }
+
+    // A socket of another user where the running copy's should be: the start sends nothing to
+    // it and says so.
+    void listenerOfAnotherUserIsNotTold() {
+        if (::geteuid() != 0) {
+            QSKIP("listening as another user needs root");
+        }
+        QTemporaryDir theirs;
+        const QByteArray theirFolder = QFile::encodeName(theirs.path());
+        QCOMPARE(::chown(theirFolder.constData(), kOtherUser, kOtherUser), 0);
+        const QByteArray theirSocket = theirFolder + "/s";
+        const QString ours = folder.filePath(QStringLiteral("lindenmere.socket"));
+        int ready[2];
+        int done[2];
+        QCOMPARE(::pipe2(ready, O_CLOEXEC), 0);
+        QCOMPARE(::pipe2(done, O_CLOEXEC), 0);
+        const std::optional<sockaddr_un> address = UnixSocketAddress(theirSocket);
+        QVERIFY(address);
+        // Greets whoever connects and reports what it hears: 0 nothing, 1 a path, 2 no caller.
+        const pid_t child = StartAsAnotherUser([&] {
+            ::close(ready[0]);
+            ::close(done[1]);
+            const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::bind(listening, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) !=
+                    0 ||
+                ::listen(listening, 4) != 0 || ::write(ready[1], "r", 1) != 1) {
+                return 3;
+            }
+            pollfd waiting{listening, POLLIN, 0};
+            if (::poll(&waiting, 1, 10000) != 1) {
+                return 2;
+            }
+            const int caller = ::accept(listening, nullptr, nullptr);
+            ::send(caller, kHandoffGreeting, sizeof kHandoffGreeting - 1, MSG_NOSIGNAL);
+            pollfd hearing{caller, POLLIN, 0};
+            char byte = 0;
+            const bool heard = ::poll(&hearing, 1, 2000) == 1 && ::recv(caller, &byte, 1, 0) == 1;
+            ::read(done[0], &byte, 1);  // until the test has looked
+            return heard ? 1 : 0;
+        });
+        QVERIFY(child > 0);
+        ::close(ready[1]);
+        ::close(done[0]);
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        ::close(ready[0]);
+        // Put where the running copy's socket would be, in the user's own folder.
+        QCOMPARE(::rename(theirSocket.constData(), QFile::encodeName(ours).constData()), 0);
+        testing::ScriptedPrompts prompts;
+        StartBesideRunningCopy(prompts, QByteArray("/home/ann/anna.lnd"), ours, 300ms, 2s);
+        ::close(done[1]);
+        QCOMPARE(ExitStatusOf(child), 0);
+        QCOMPARE(prompts.messageTexts(),
+                 QStringList{QStringLiteral(
+                     "The file \"/home/ann/anna.lnd\" was not opened.\rThe program waiting for "
+                     "files from other starts belongs to another user.")});
+    }
+
+    // -- the running copy's limits -------------------------------------------------------------
+    void callersBeyondTheLimitAreClosed() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("cap.socket"))));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        std::vector<Descriptor> callers;
+        QStringList outcomes;
+        for (int i = 0; i < 12; ++i) {
+            callers.push_back(Connect(server.socketPath()));
+            QVERIFY(callers.back().valid());
+            outcomes.append(Outcome(callers.back().get()));
+        }
+        // Eight callers at once are served; the rest are closed as they come.
+        QCOMPARE(outcomes, QStringList(8, QStringLiteral("greeted")) +
+                               QStringList(4, QStringLiteral("closed")));
+        // One served caller goes away: there is room for the next.
+        callers.front().reset();
+        QTest::qWait(200);
+        const Descriptor next = Connect(server.socketPath());
+        QCOMPARE(Outcome(next.get()), QStringLiteral("greeted"));
+        QCOMPARE(::send(next.get(), "/tmp/pair.lnd\n", 14, MSG_NOSIGNAL), ssize_t(14));
+        QTRY_COMPARE(handed.size(), 1);
+    }
+
+    // Out of descriptors, the running copy can take no caller; it must not spin on the socket
+    // that stays readable, and it serves the caller once it can.
+    void runningOutOfDescriptorsDoesNotSpin() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("emfile.socket"))));
+        const Descriptor caller = Connect(server.socketPath());
+        QVERIFY(caller.valid());
+        rlimit before{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &before), 0);
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        QVERIFY(lowestFree >= 0);
+        ::close(lowestFree);
+        // No descriptor below the limit is free: the next one cannot be had.
+        const rlimit tight{rlim_t(lowestFree), before.rlim_max};
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        const double cpuBefore = CpuSeconds();
+        QTest::qWait(1000);
+        const double busy = CpuSeconds() - cpuBefore;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &before), 0);
+        QVERIFY2(busy < 0.3, qPrintable(QStringLiteral("%1 s of CPU in 1 s").arg(busy)));
+        QCOMPARE(Outcome(caller.get()), QStringLiteral("greeted"));
+    }
+
+    // Any path that fits into a socket address works, and a longer one through the folder's
+    // descriptor.
+    void socketPathsOfAnyLength_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("107 bytes, the longest address") << 107;
+        QTest::newRow("108 bytes, one too many for an address") << 108;
+        QTest::newRow("400 bytes") << 400;
+    }
+    void socketPathsOfAnyLength() {
+        QFETCH(int, length);
+        const QString path = SocketPathOfLength(folder.path(), length);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(QFile::encodeName(path).size(), qsizetype(length));
+        FileHandoffServer server;
+        QVERIFY(server.listen(path));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        auto handing = std::async(std::launch::async, [path] {
+            return HandFileToRunningCopy(path, "/tmp/pair.lnd", 5s);
+        });
+        QVERIFY(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; },
+                                10000));
+        QCOMPARE(handing.get(), Handover::Taken);
+        QCOMPARE(handed.size(), 1);
+    }
+
+    // -- names that are not UTF-8 ----------------------------------------------------------------
+    void serverTakesAPercentEncodedName() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("encoded.socket"))));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        QCOMPARE(Exchange(server.socketPath(), "file:///tmp/caf%E9%20%26%20co.lnd\n"),
+                 QByteArray("lindenmere\nok\n"));
+        QTRY_COMPARE(handed.size(), 1);
+        QCOMPARE(handed.at(0).at(0).toByteArray(), QByteArray("/tmp/caf\xe9 & co.lnd"));
+    }
+
+    void handedFileWithALatin1NameIsOpened() {
+        const QByteArray name = QFile::encodeName(folder.path()) + "/caf\xe9.lnd";
+        const QByteArray bytes =
+            SavedFile({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"});
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const auto remove = qScopeGuard([&name] { ::unlink(name.constData()); });
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("latin1.socket"))));
+        connect(&server, &FileHandoffServer::fileHandedOver, program.get(),
+                [this](const QByteArray& path) { program->openFileFromOutside(path); });
+        auto handing = std::async(std::launch::async, [&] {
+            return HandFileToRunningCopy(server.socketPath(), name, 5s);
+        });
+        QVERIFY(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; },
+                                10000));
+        QCOMPARE(handing.get(), Handover::Taken);
+        QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
+        QVERIFY(t->prompts.messages.isEmpty());
+        QCOMPARE(entries(),
+                 (QStringList{"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"}));
     }
 };
 

@@ -1,15 +1,89 @@
-// The shell's pieces that need no window: web addresses, the update reminder and the
-// single-instance guard.
+// The shell's pieces that need no window: web addresses, the update reminder, the
+// single-instance guard and the folder it lives in, and socket addresses.
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "shell/single_instance.h"
+#include "shell/unix_socket_address.h"
 #include "shell/update_reminder.h"
 #include "shell/web_pages.h"
 #include "support/test_services.h"
 
 using namespace lindenmere;
+
+Q_DECLARE_METATYPE(lindenmere::InstanceLock)
+
+namespace {
+
+// A user id that is not the one running the tests (nobody's, on Debian).
+constexpr uid_t kOtherUser = 65534;
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Makes `path` a folder of the octal `mode`, or a link to a private folder ("link"); "none" and
+// "fresh" make nothing.
+bool MakeFolder(const QTemporaryDir& base, const QString& path, const QString& kind) {
+    if (kind == QLatin1String("none") || kind == QLatin1String("fresh")) {
+        return true;
+    }
+    if (kind == QLatin1String("link")) {
+        const QString real = base.filePath(QStringLiteral("real-") + QFileInfo(path).fileName());
+        return QDir().mkdir(real) && ::chmod(QFile::encodeName(real).constData(), 0700) == 0 &&
+               QFile::link(real, path);
+    }
+    return QDir().mkdir(path) &&
+           ::chmod(QFile::encodeName(path).constData(), kind.toUInt(nullptr, 8)) == 0;
+}
+
+// A folder nobody can create files in while this lives: mode 0500, which binds everyone but
+// root, and the immutable flag, which binds root too (where the file system keeps it).
+struct ReadOnlyFolder {
+    explicit ReadOnlyFolder(const QString& path) : path_(QFile::encodeName(path)) {
+        made = ::chmod(path_.constData(), 0500) == 0 && (::geteuid() != 0 || setImmutable(true));
+    }
+    ~ReadOnlyFolder() {
+        if (::geteuid() == 0) {
+            setImmutable(false);
+        }
+        ::chmod(path_.constData(), 0700);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool made = false;
+
+  private:
+    bool setImmutable(bool on) {
+        const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return done;
+    }
+
+    QByteArray path_;
+};
+
+}  // namespace
 
 class TestShell : public QObject {
     Q_OBJECT
@@ -221,24 +295,264 @@ class TestShell : public QObject {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("instance.lock"));
         auto first = std::make_unique<SingleInstanceGuard>(path);
-        QVERIFY(first->acquire());
-        QVERIFY(first->acquire());
+        QCOMPARE(first->acquire(), InstanceLock::Held);
+        QCOMPARE(first->acquire(), InstanceLock::Held);
         SingleInstanceGuard second(path);
-        QVERIFY(!second.acquire());
+        QCOMPARE(second.acquire(), InstanceLock::HeldByRunningCopy);
         first.reset();  // the holder ends
-        QVERIFY(second.acquire());
+        QCOMPARE(second.acquire(), InstanceLock::Held);
     }
 
     void lockOfADeadHolderIsTakenOver() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("instance.lock"));
         // A lock file left behind by a process that no longer exists (pid far above pid_max).
-        QFile stale(path);
-        QVERIFY(stale.open(QIODevice::WriteOnly));
-        stale.write("99999999\nlindenmere\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-        stale.close();
+        QVERIFY(WriteFile(path,
+                          "99999999\nlindenmere\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
         SingleInstanceGuard guard(path);
-        QVERIFY(guard.acquire());
+        QCOMPARE(guard.acquire(), InstanceLock::Held);
+    }
+
+    // A lock file that names no process: one that has been so for seconds holds nobody; one
+    // made this moment may be the lock of a copy that is starting and has not yet written it.
+    void unnamedLock_data() {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<InstanceLock>("expected");
+        QTest::newRow("empty for 5 s: nobody holds it") << 5 << InstanceLock::Held;
+        QTest::newRow("empty this moment: a copy starting") << 0 << InstanceLock::HeldByRunningCopy;
+    }
+    void unnamedLock() {
+        QFETCH(int, ageSeconds);
+        QFETCH(InstanceLock, expected);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("instance.lock"));
+        QVERIFY(WriteFile(path, ""));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        SingleInstanceGuard guard(path);
+        QCOMPARE(guard.acquire(), expected);
+    }
+
+    // A lock that cannot be made is no copy running: the program starts without it.
+    void lockThatCannotBeMade_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a folder that is missing") << "missing";
+        QTest::newRow("a folder others may enter") << "0755";
+        QTest::newRow("a read-only folder") << "read-only";
+    }
+    void lockThatCannotBeMade() {
+        QFETCH(QString, where);
+        QTemporaryDir folder;
+        QString lockFolder = folder.filePath(QStringLiteral("missing"));
+        std::optional<ReadOnlyFolder> readOnly;
+        if (where == QLatin1String("0755")) {
+            lockFolder = folder.path();
+            QVERIFY(QFile::setPermissions(lockFolder, QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ReadGroup |
+                                                          QFile::ExeGroup | QFile::ReadOther |
+                                                          QFile::ExeOther));
+        } else if (where == QLatin1String("read-only")) {
+            lockFolder = folder.path();
+            readOnly.emplace(lockFolder);
+            if (!readOnly->made) {
+                QSKIP("this file system cannot make a folder read-only for root (immutable flag)");
+            }
+        }
+        SingleInstanceGuard guard(InstanceLockPath(lockFolder));
+        QCOMPARE(guard.acquire(), InstanceLock::Unavailable);
+        QVERIFY(!QFile::exists(InstanceLockPath(lockFolder)));
+    }
+
+    // -- the folder of the lock and the socket -------------------------------------------------
+    void privateFolders_data() {
+        QTest::addColumn<QString>("kind");  // an octal mode, or what the name is instead
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("0700") << "700" << true;
+        QTest::newRow("0750: the group may look in") << "750" << false;
+        QTest::newRow("0701: others may pass through") << "701" << false;
+        QTest::newRow("0720: the group may write") << "720" << false;
+        QTest::newRow("1777, as /tmp") << "1777" << false;
+        QTest::newRow("a link to a 0700 folder") << "link" << false;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("0700, checked for another user") << "other user" << false;
+    }
+    void privateFolders() {
+        QFETCH(QString, kind);
+        QFETCH(bool, passes);
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("f"));
+        uid_t owner = ::geteuid();
+        bool isMode = false;
+        const uint mode = kind.toUInt(&isMode, 8);
+        if (isMode) {
+            QVERIFY(QDir().mkdir(folder));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(MakeFolder(base, folder, kind));
+        } else if (kind == QLatin1String("file")) {
+            QVERIFY(WriteFile(folder, "not a folder"));
+        } else if (kind == QLatin1String("other user")) {
+            QVERIFY(MakeFolder(base, folder, QStringLiteral("700")));
+            owner = ::geteuid() + 1;
+        }
+        QCOMPARE(OpenPrivateFolder(folder, owner).valid(), passes);
+        QVERIFY(passes || !ChooseInstanceFolder(folder, QString(), owner).folder);
+    }
+
+    void folderOfAnotherUser() {
+        if (::geteuid() != 0) {
+            QSKIP("giving a folder to another user needs root");
+        }
+        QTemporaryDir base;
+        const QByteArray folder = QFile::encodeName(base.path());
+        QCOMPARE(::chown(folder.constData(), kOtherUser, kOtherUser), 0);
+        QVERIFY(!OpenPrivateFolder(base.path(), ::geteuid()).valid());
+        QVERIFY(OpenPrivateFolder(base.path(), kOtherUser).valid());
+        QCOMPARE(::chown(folder.constData(), ::geteuid(), ::getegid()), 0);
+    }
+
+    void instanceFolder_data() {
+        QTest::addColumn<QString>("runtime");  // "private", an octal mode, "link" or "none"
+        QTest::addColumn<QString>("cache");    // "fresh", "private", an octal mode, "link", "file"
+        QTest::addColumn<QString>("chosen");   // "runtime", "cache" or "none"
+        QTest::newRow("a private runtime folder") << "private"
+                                                  << "fresh"
+                                                  << "runtime";
+        QTest::newRow("a runtime folder others may read") << "755"
+                                                          << "fresh"
+                                                          << "cache";
+        QTest::newRow("a shared temporary folder") << "1777"
+                                                   << "fresh"
+                                                   << "cache";
+        QTest::newRow("a runtime folder that is a link") << "link"
+                                                         << "fresh"
+                                                         << "cache";
+        QTest::newRow("no runtime folder") << "none"
+                                           << "fresh"
+                                           << "cache";
+        QTest::newRow("the cache folder made before") << "none"
+                                                      << "private"
+                                                      << "cache";
+        QTest::newRow("the cache folder open to others") << "none"
+                                                         << "755"
+                                                         << "none";
+        QTest::newRow("the cache folder a link") << "none"
+                                                 << "link"
+                                                 << "none";
+        QTest::newRow("no cache folder can be made") << "755"
+                                                     << "file"
+                                                     << "none";
+    }
+    void instanceFolder() {
+        QFETCH(QString, runtime);
+        QFETCH(QString, cache);
+        QFETCH(QString, chosen);
+        QTemporaryDir base;
+        const QString runtimeFolder = base.filePath(QStringLiteral("runtime"));
+        QString cacheFolder = base.filePath(QStringLiteral("cache"));
+        const QString own = cacheFolder + QStringLiteral("/lindenmere");
+        QVERIFY(MakeFolder(base, runtimeFolder,
+                           runtime == QLatin1String("private") ? QStringLiteral("700") : runtime));
+        if (cache == QLatin1String("file")) {
+            QVERIFY(WriteFile(cacheFolder, "not a folder"));
+        } else if (cache != QLatin1String("fresh")) {
+            QVERIFY(QDir().mkdir(cacheFolder));
+            QVERIFY(MakeFolder(base, own,
+                               cache == QLatin1String("private") ? QStringLiteral("700") : cache));
+        }
+        const InstanceFolderChoice choice = ChooseInstanceFolder(
+            runtime == QLatin1String("none") ? QString() : runtimeFolder, cacheFolder, ::geteuid());
+        const QString expected = chosen == QLatin1String("runtime") ? runtimeFolder
+                                 : chosen == QLatin1String("cache") ? own
+                                                                    : QStringLiteral("-");
+        QCOMPARE(choice.folder.value_or(QStringLiteral("-")), expected);
+        if (chosen == QLatin1String("cache")) {
+            struct stat info {};
+            QCOMPARE(::lstat(QFile::encodeName(own).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 07777, 0700u);
+        }
+        if (chosen == QLatin1String("runtime")) {
+            QVERIFY(!QFileInfo::exists(own));  // nothing made that is not needed
+        }
+        QStringList tried =
+            runtime == QLatin1String("none") ? QStringList() : QStringList{runtimeFolder};
+        if (chosen != QLatin1String("runtime")) {
+            tried.append(own);
+        }
+        QCOMPARE(choice.tried, tried);
+    }
+
+    // A umask that takes the owner's right to enter (0177) still gives a folder of mode 0700.
+    void madeFolderIsTheUsersAloneWhateverTheUmask() {
+        QTemporaryDir base;
+        const QString cache = base.filePath(QStringLiteral("cache"));
+        QVERIFY(QDir().mkdir(cache));
+        const mode_t before = ::umask(0177);
+        const InstanceFolderChoice choice = ChooseInstanceFolder(QString(), cache, ::geteuid());
+        ::umask(before);
+        QCOMPARE(choice.folder.value_or(QString()), cache + QStringLiteral("/lindenmere"));
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(*choice.folder).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, 0700u);
+    }
+
+    // -- socket addresses ----------------------------------------------------------------------
+    void socketAddress_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("fits");
+        // sun_path holds 108 bytes, the terminating NUL among them.
+        QTest::newRow("1 byte") << 1 << true;
+        QTest::newRow("107 bytes") << 107 << true;
+        QTest::newRow("108 bytes") << 108 << false;
+        QTest::newRow("4000 bytes") << 4000 << false;
+        QTest::newRow("empty") << 0 << false;
+    }
+    void socketAddress() {
+        QFETCH(int, length);
+        QFETCH(bool, fits);
+        const QByteArray path = length == 0 ? QByteArray() : "/" + QByteArray(length - 1, 'a');
+        const std::optional<sockaddr_un> address = UnixSocketAddress(path);
+        QCOMPARE(address.has_value(), fits);
+        if (fits) {
+            QCOMPARE(address->sun_family, sa_family_t(AF_UNIX));
+            QCOMPARE(QByteArray(address->sun_path), path);
+        }
+    }
+
+    void socketAddressInAFolder_data() {
+        QTest::addColumn<int>("folderLength");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("descriptor");
+        QTest::addColumn<QByteArray>("expected");  // "=": the whole path; "-": nothing
+        QTest::newRow("107 bytes: the path itself")
+            << 89 << QByteArray("lindenmere.socket") << 7 << QByteArray("=");
+        QTest::newRow("108 bytes: through the descriptor")
+            << 90 << QByteArray("lindenmere.socket") << 7
+            << QByteArray("/proc/self/fd/7/lindenmere.socket");
+        QTest::newRow("a folder of 3000 bytes") << 3000 << QByteArray("lindenmere.socket") << 12
+                                                << QByteArray("/proc/self/fd/12/lindenmere.socket");
+        QTest::newRow("a name inside a folder within it")
+            << 200 << QByteArray(".lm-abcdef/s") << 7 << QByteArray("/proc/self/fd/7/.lm-abcdef/s");
+        QTest::newRow("too long, no descriptor")
+            << 90 << QByteArray("lindenmere.socket") << -1 << QByteArray("-");
+        QTest::newRow("a name too long for any address")
+            << 10 << QByteArray(100, 'n') << 7 << QByteArray("-");
+    }
+    void socketAddressInAFolder() {
+        QFETCH(int, folderLength);
+        QFETCH(QByteArray, name);
+        QFETCH(int, descriptor);
+        QFETCH(QByteArray, expected);
+        const QByteArray folder = "/" + QByteArray(folderLength - 1, 'f');
+        if (expected == "=") {
+            expected = folder + "/" + name;
+        }
+        const std::optional<sockaddr_un> address = UnixSocketAddressIn(folder, descriptor, name);
+        QCOMPARE(address ? QByteArray(address->sun_path) : QByteArray("-"), expected);
     }
 };
 

@@ -1,13 +1,19 @@
 // The scrambler, the Windows-1252 code page and the saved comparison file.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <future>
 
 #include "storage/comparison_file.h"
 #include "storage/scrambler.h"
@@ -527,11 +533,15 @@ class TestStorage : public QObject {
         QCOMPARE(*read, Comparison("ANNA", n, "June", n, "BOB", n, "August", n));
     }
 
+    // Opened without waiting and then checked on the open descriptor: nothing that is not a
+    // regular file is read, and nothing makes the reader wait.
     void unreadableFile_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("a folder") << QStringLiteral("folder.lnd");
         QTest::newRow("a missing file") << QStringLiteral("nothing-here.lnd");
         QTest::newRow("a named pipe, which would wait for a writer") << QStringLiteral("pipe.lnd");
+        QTest::newRow("a device, endless zero bytes") << QStringLiteral("zero.lnd");
+        QTest::newRow("a device that takes everything") << QStringLiteral("null.lnd");
     }
     void unreadableFile() {
         QFETCH(QString, name);
@@ -540,7 +550,43 @@ class TestStorage : public QObject {
         if (!QFile::exists(Path(QStringLiteral("pipe.lnd")))) {
             QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
         }
-        QVERIFY(!ReadComparisonFile(Path(name)).has_value());
+        for (const char* device : {"zero", "null"}) {
+            const QString link = Path(QLatin1String(device) + QStringLiteral(".lnd"));
+            if (!QFileInfo(link).isSymLink()) {
+                QVERIFY(QFile::link(QStringLiteral("/dev/") + QLatin1String(device), link));
+            }
+        }
+        // Read on a thread of its own, so that a reader stuck in open() fails the test instead of
+        // hanging it; a writer on the pipe then lets it go.
+        auto read = std::async(std::launch::async,
+                               [path = Path(name)] { return ReadComparisonFile(path); });
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            read.wait();
+            ::close(writer);
+            QFAIL("reading waited on the file instead of refusing it");
+        }
+        QVERIFY(!read.get().has_value());
+    }
+
+    // A name as the file system holds it, bytes that are not UTF-8 (a Latin-1 e acute).
+    void nameThatIsNotUtf8() {
+        const QByteArray name = QFile::encodeName(dir_.path()) + "/caf\xe9.lnd";
+        const QByteArray bytes =
+            testing::SavedFile({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"});
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+        // Qt cannot name the file to remove it with the folder.
+        const auto remove = qScopeGuard([&name] { ::unlink(name.constData()); });
+        const auto read = ReadComparisonFile(name);
+        QVERIFY(read.has_value());
+        QCOMPARE(*read, Comparison("ANNA", 15, "June", 1980, "BOB", 20, "August", 1991));
+        // Through a text the byte is lost, and with it the file.
+        QVERIFY(!ReadComparisonFile(QFile::decodeName(name)).has_value());
+        // A NUL cuts the name short for the system: another file, never read.
+        QVERIFY(!ReadComparisonFile(name + QByteArray("\0x", 2)).has_value());
     }
 
     void randomBytesAreReadWithinTheLimit_data() {

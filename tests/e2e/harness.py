@@ -116,6 +116,14 @@ class LineHelper:
         return answer
 
 
+# Two pairs of people as saved comparisons hold them: 15 June is the Oak, 20 August the Hazel;
+# 3 March is the Ash, 30 September the Ivy.
+ANNA_AND_BOB = ["ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"]
+ZED_AND_YVONNE = ["ZED", "3", "March", "1970", "YVONNE", "30", "September", "1985"]
+# The widths of the main window and of the result window, which tell them apart.
+MAIN_WIDTH, DISPLAY_WIDTH = 591, 746
+
+
 def saved_file(path, values):
     """Writes a saved comparison by hand and returns its path: the eight values (name, day,
     month and year, then the partner's), each as Windows-1252 bytes moved up by 71 (a byte
@@ -314,14 +322,23 @@ class Session(BaseSession):
         return "window id" in props.stdout
 
     # -- the program ------------------------------------------------------------------------
-    def start(self, *arguments):
-        """Starts the program with these command-line arguments; its output goes to a file."""
-        log = open(os.path.join(self.home, "program-%d.log" % len(self.programs)), "wb")
+    def start(self, *arguments, cwd=None):
+        """Starts the program with these command-line arguments (texts, or bytes for names that
+        are not UTF-8), in the folder `cwd`; its output goes to a file (`output`)."""
+        log = open(self.log_of(len(self.programs)), "wb")
         with log:
             program = subprocess.Popen([self.binary, *arguments], env=self.env, stdout=log,
-                                       stderr=subprocess.STDOUT)
+                                       stderr=subprocess.STDOUT, cwd=cwd)
         self.programs.append(program)
         return program
+
+    def log_of(self, index):
+        return os.path.join(self.home, "program-%d.log" % index)
+
+    def output(self, program):
+        """What a program started by start() has written on stdout and stderr so far."""
+        with open(self.log_of(self.programs.index(program)), "rb") as f:
+            return f.read().decode(errors="replace")
 
     # -- X helpers -------------------------------------------------------------------------
     def xdotool_out(self, *args, check=True):

@@ -63,11 +63,17 @@ class OpenFile(unittest.TestCase):
             self.refusal(s, s.start())
 
             # A copy that is stuck does not take the file: the start waits a bounded time, then
-            # behaves as without a file, and the stuck copy opens nothing when it wakes up.
+            # says that its file was not opened and why, and the stuck copy opens nothing when it
+            # wakes up.
             os.kill(first.pid, signal.SIGSTOP)
             try:
                 fourth = s.start(pair)
-                self.refusal(s, fourth)
+                box = s.wait_window("Lindenmere", pid=fourth.pid, timeout=15)
+                s.wait_contained('The file "%s" was not opened.' % pair)
+                s.wait_contained("Lindenmere is already running, but it did not answer in time.")
+                s.screenshot("open-file-not-answered", box)
+                s.key("Return", window=box)
+                self.assertEqual(fourth.wait(timeout=15), 0)
             finally:
                 os.kill(first.pid, signal.SIGCONT)
             s.wait_shown("YVONNE's Characteristics")

@@ -130,7 +130,8 @@ class Package(unittest.TestCase):
                     env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="0"))
         self.assertEqual(shown.returncode, 0, shown.stderr)
         self.assertEqual(shown.stderr, "", "the page formats with warnings")
-        self.assertRegex(re.sub(r".\x08", "", shown.stdout), r"\n\s+lindenmere \[FILE\]\n")
+        self.assertRegex(re.sub(r".\x08", "", shown.stdout),
+                         r"\n\s+lindenmere \[OPTION\]\.\.\. \[--\] \[FILE\]\n")
 
     # -- Debian's and freedesktop.org's checkers --------------------------------------------
     def test_lintian_finds_no_error_and_every_warning_is_explained(self):

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -83,6 +85,21 @@ inline const RefusedFile kRefusedFiles[] = {
     {"capital ending",
      [](const QString& folder) {
          return WriteGoodComparison(folder + QStringLiteral("/PAIR.LND"));
+     }},
+    // Opening either must neither wait nor read: a pipe waits for a writer, a device never ends.
+    {"a named pipe",
+     [](const QString& folder) {
+         const QString path = folder + QStringLiteral("/pipe.lnd");
+         return QFileInfo::exists(path) || ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0
+                    ? path
+                    : QString();
+     }},
+    {"a device",
+     [](const QString& folder) {
+         const QString path = folder + QStringLiteral("/device.lnd");
+         return QFileInfo(path).isSymLink() || QFile::link(QStringLiteral("/dev/zero"), path)
+                    ? path
+                    : QString();
      }},
 };
 

@@ -141,17 +141,15 @@ class HandoffConnection final : public QObject {
             }
             return;
         }
-        const QByteArray bytes = line_.left(end);
-        const QString path = QString::fromUtf8(bytes);
-        if (end >= kHandoffMessageLimit || bytes.isEmpty() || bytes.contains('\0') ||
-            !QDir::isAbsolutePath(path) || path.toUtf8() != bytes) {
+        const std::optional<QString> path = PathOfHandoffLine(QByteArrayView(line_).first(end));
+        if (!path) {
             finish();
             return;
         }
         // Whatever follows the line is not listened to: one path per connection.
         WriteAll(fd_.get(), "ok\n", Clock::now() + std::chrono::seconds(1));
         finish();
-        emit server.fileHandedOver(path);
+        emit server.fileHandedOver(*path);
     }
 
     void finish() {
@@ -165,6 +163,21 @@ class HandoffConnection final : public QObject {
 };
 
 }  // namespace
+
+std::optional<QString> PathOfHandoffLine(QByteArrayView line) {
+    // Absolute on the file system: QDir would take ":name", a path into the program's own
+    // resources, for absolute too.
+    if (line.size() >= kHandoffMessageLimit || !line.startsWith('/') || line.contains('\0') ||
+        line.contains('\n')) {
+        return std::nullopt;
+    }
+    const QString path = QString::fromUtf8(line);
+    // Bytes that are not UTF-8 would come back changed.
+    if (path.toUtf8() != line) {
+        return std::nullopt;
+    }
+    return path;
+}
 
 bool HandFileToRunningCopy(const QString& socketPath, const QString& path,
                            std::chrono::milliseconds patience) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,11 @@ QString HandoffSocketPath();
 // kHandoffMessageLimit. The running copy answers "ok" and a line feed.
 inline constexpr char kHandoffGreeting[] = "lindenmere\n";
 inline constexpr qsizetype kHandoffMessageLimit = 4096;
+
+// The path a hand-over line carries (`line`: the bytes before its line feed), or nothing unless
+// the line is one absolute path in valid UTF-8 without a NUL byte that, with its line feed,
+// stays within kHandoffMessageLimit.
+std::optional<QString> PathOfHandoffLine(QByteArrayView line);
 
 // Hands `path` to the copy that listens at `socketPath`, waiting at most `patience` for each of
 // its greeting and its answer. False when no copy listens there or it did not answer in time; the

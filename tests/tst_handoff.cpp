@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <future>
 
 #include "app/command_line.h"
 #include "app/program.h"
@@ -26,7 +27,6 @@
 
 using namespace lindenmere;
 using namespace std::chrono_literals;
-using testing::SavedFile;
 
 namespace {
 
@@ -48,6 +48,19 @@ QByteArray Exchange(const QString& socketPath, const QByteArray& bytes,
         },
         static_cast<int>(patience.count())));
     return answer;
+}
+
+// Hands `path` over from a thread of its own, as a later start would, while this thread's event
+// loop serves the other end; the hand-over's answer. It ends: the hand-over waits at most
+// `patience` for each answer.
+bool HandOverMeanwhile(const QString& socketPath, const QString& path,
+                       std::chrono::milliseconds patience) {
+    std::future<bool> answer = std::async(
+        std::launch::async, [=] { return HandFileToRunningCopy(socketPath, path, patience); });
+    while (answer.wait_for(0ms) != std::future_status::ready) {
+        QTest::qWait(10);
+    }
+    return answer.get();
 }
 
 }  // namespace
@@ -82,8 +95,7 @@ class TestHandoff : public QObject {
         return texts;
     }
     QString annaAndBob() {
-        return write(QStringLiteral("anna-and-bob.lnd"),
-                     SavedFile({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"}));
+        return write(QStringLiteral("anna-and-bob.lnd"), testing::kAnnaAndBobFile);
     }
 
   private slots:
@@ -148,7 +160,11 @@ class TestHandoff : public QObject {
         program->openFileFromOutside(annaAndBob());
         program->openFileFromOutside(
             write(QStringLiteral("zed.lnd"),
-                  SavedFile({"ZED", "3", "March", "1970", "YVONNE", "30", "September", "1985"})));
+                  QByteArray::fromHex("a1 8c 8b 0d0a 7a 0d0a"                 // ZED 3
+                                      "94 a8 b9 aa af 0d0a 78 80 7e 77 0d0a"  // March 1970
+                                      "a0 9d 96 95 95 8c 0d0a 7a 77 0d0a"     // YVONNE 30
+                                      "9a ac b7 bb ac b4 a9 ac b9 0d0a"       // September
+                                      "78 80 7f 7c 0d0a")));                  // 1985
         QVERIFY(t->prompts.messages.isEmpty());
         QCOMPARE(program->state().result.you.signName, QStringLiteral("The Ash Tree"));
         QCOMPARE(program->state().result.partner.signName, QStringLiteral("The Ivy Tree"));
@@ -229,6 +245,7 @@ class TestHandoff : public QObject {
         QTest::newRow("empty line") << QByteArray("\n");
         QTest::newRow("NUL inside") << QByteArray("/tmp/a\0b.lnd\n", 13);
         QTest::newRow("not UTF-8") << QByteArray("/tmp/\xff\xfe.lnd\n");
+        QTest::newRow("a path into the program's resources") << QByteArray(":/icon/16.png\n");
         QTest::newRow("no line end within the limit")
             << QByteArray("/") + QByteArray(kHandoffMessageLimit + 10, 'a');
     }
@@ -240,6 +257,42 @@ class TestHandoff : public QObject {
         QCOMPARE(Exchange(server.socketPath(), message), QByteArray("lindenmere\n"));
         QTest::qWait(100);
         QCOMPARE(handed.size(), 0);
+    }
+
+    // The line check on its own: one absolute path of UTF-8 without NUL, and with its line feed
+    // no longer than a message may be; "-" for no path.
+    void pathOfHandoffLine_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("absolute path")
+            << QByteArray("/home/ann/pair.lnd") << QStringLiteral("/home/ann/pair.lnd");
+        QTest::newRow("blanks, a letter and a tree beyond ASCII")
+            << QByteArray("/home/ann/My Pairs/p\xc3\xa4ir \xf0\x9f\x8c\xb3.lnd")
+            << QStringLiteral(u"/home/ann/My Pairs/p\u00e4ir \U0001F333.lnd");
+        QTest::newRow("the root alone") << QByteArray("/") << QStringLiteral("/");
+        QTest::newRow("as long as a line may be")
+            << QByteArray(kHandoffMessageLimit - 1, 'a').replace(0, 1, "/")
+            << QStringLiteral("/") + QString(kHandoffMessageLimit - 2, u'a');
+        QTest::newRow("one byte too long")
+            << QByteArray(kHandoffMessageLimit, 'a').replace(0, 1, "/") << "-";
+        QTest::newRow("empty") << QByteArray() << "-";
+        QTest::newRow("relative path") << QByteArray("pair.lnd") << "-";
+        QTest::newRow("file URI") << QByteArray("file:///tmp/pair.lnd") << "-";
+        QTest::newRow("a path into the program's resources") << QByteArray(":/icon/16.png") << "-";
+        QTest::newRow("a colon alone") << QByteArray(":") << "-";
+        QTest::newRow("NUL inside") << QByteArray("/tmp/a\0b.lnd", 12) << "-";
+        QTest::newRow("a second line inside") << QByteArray("/tmp/a\n/tmp/b") << "-";
+        QTest::newRow("not UTF-8") << QByteArray("/tmp/\xff\xfe.lnd") << "-";
+        QTest::newRow("Latin-1 e acute") << QByteArray("/tmp/caf\xe9.lnd") << "-";
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaftmp/pair.lnd") << "-";
+        QTest::newRow("encoded surrogate") << QByteArray("/tmp/\xed\xa0\x80.lnd") << "-";
+        QTest::newRow("cut short") << QByteArray("/tmp/pair\xe2\x82") << "-";
+        QTest::newRow("byte order mark first") << QByteArray("\xef\xbb\xbf/tmp/pair.lnd") << "-";
+    }
+    void pathOfHandoffLine() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, path);
+        QCOMPARE(PathOfHandoffLine(line).value_or(QStringLiteral("-")), path);
     }
 
     void aPathSentInPiecesArrives() {
@@ -311,6 +364,45 @@ class TestHandoff : public QObject {
         QVERIFY(!HandFileToRunningCopy(stuck.fullServerName(),
                                        QStringLiteral("/") + QString(kHandoffMessageLimit, 'a'),
                                        500ms));
+    }
+
+    // A copy that is stuck takes the connection but never greets. The start gives up and has
+    // sent it nothing: once it wakes, it finds no file to open that the person was told is not
+    // being opened.
+    void aCopyThatNeverGreetsIsSentNothing() {
+        QLocalServer stuck;
+        QVERIFY(stuck.listen(folder.filePath(QStringLiteral("silent.socket"))));
+        QList<QLocalSocket*> taken;
+        connect(&stuck, &QLocalServer::newConnection, this, [&] {
+            while (QLocalSocket* caller = stuck.nextPendingConnection()) {
+                taken.append(caller);
+            }
+        });
+        QVERIFY(!HandOverMeanwhile(stuck.fullServerName(), QStringLiteral("/tmp/pair.lnd"), 500ms));
+        QCOMPARE(taken.size(), 1);
+        // Everything the start sent has arrived once the connection is seen to end.
+        QTRY_COMPARE(taken.first()->state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(taken.first()->readAll(), QByteArray());
+    }
+
+    // Both ends in one process: the path arrives exactly, once, and the start hears "ok".
+    void aHandOverArrivesWhole_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain path") << QStringLiteral("/home/ann/pair.lnd");
+        QTest::newRow("blanks, a letter and a tree beyond ASCII")
+            << QStringLiteral(u"/home/ann/My Pairs/p\u00e4ir \U0001F333.lnd");
+        // With its line feed, exactly as long as a message may be.
+        QTest::newRow("as long as a message may be")
+            << QStringLiteral("/") + QString(kHandoffMessageLimit - 2, u'a');
+    }
+    void aHandOverArrivesWhole() {
+        QFETCH(QString, path);
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("arrives.socket"))));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        QVERIFY(HandOverMeanwhile(server.socketPath(), path, 5s));
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed.at(0).at(0).toString(), path);
     }
 };
 

@@ -1,6 +1,7 @@
 // The report document: its runs, how they are written into a QTextDocument, and the web
 // addresses in it.
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -366,6 +367,21 @@ class TestReport : public QObject {
             QCOMPARE(spans[i].href, hrefs[i]);
             from = spans[i].start + spans[i].length;
         }
+    }
+
+    // An address followed by a hundred thousand closing parentheses is found at once, without
+    // them: the work grows with the length of the text, not with its square. (A name box holds
+    // a third of that, which took most of a second before.)
+    void addressBeforeThousandsOfParenthesesIsFoundAtOnce() {
+        const QString address = QStringLiteral("http://x.example");
+        const QString text = address + QString(100000, u')');
+        QElapsedTimer timer;
+        timer.start();
+        const QList<LinkSpan> spans = FindWebAddresses(text);
+        const qint64 took = timer.elapsed();
+        QCOMPARE(spans.size(), qsizetype(1));
+        QCOMPARE(spans[0], (LinkSpan{0, address.size(), address}));
+        QVERIFY2(took < 1000, qPrintable(QStringLiteral("%1 ms").arg(took)));
     }
 
     void markedAddressesInTheReport() {

@@ -26,8 +26,13 @@ BENCH_PACKAGES := python3 openbox x11-utils xdotool
 .PHONY: deps deps-run deps-fuzz deps-package deps-test deps-bench run test release package \
         test-build fuzz-build fuzz bench clean
 
-# How long `make fuzz` fuzzes, in seconds.
+# How long `make fuzz` fuzzes each target, in seconds.
 FUZZ_SECONDS ?= 600
+# The longest input the fuzzers try: past the saved file's 64 KiB read limit, and as long as a
+# name a saved file can bring into the report.
+FUZZ_MAX_LEN ?= 70000
+# The fuzz targets, one for each folder of seeds in fuzz/corpus: build/fuzz/fuzz/fuzz_<name>.
+FUZZ_TARGETS := $(notdir $(wildcard fuzz/corpus/*))
 
 # $(call install-missing,<packages>): installs those of <packages> that are not installed yet.
 define install-missing
@@ -76,18 +81,22 @@ fuzz-build: deps-fuzz deps-run
 	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINDENMERE_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS)
 
-# Fuzzes the comparison-file reader for FUZZ_SECONDS; new findings land in build/fuzz.
+# Fuzzes each target in turn for FUZZ_SECONDS, starting from its seeds in fuzz/corpus/<name>;
+# the inputs it learns land in build/fuzz/corpus/<name>, its findings in build/fuzz/<name>-*.
 fuzz: fuzz-build
-	mkdir -p build/fuzz/corpus
-	build/fuzz/fuzz/fuzz_comparison_file -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus
+	set -e; for name in $(FUZZ_TARGETS); do \
+	    mkdir -p build/fuzz/corpus/$$name; \
+	    build/fuzz/fuzz/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) \
+	        -print_final_stats=1 -artifact_prefix=build/fuzz/$$name- \
+	        build/fuzz/corpus/$$name fuzz/corpus/$$name; \
+	done
 
 # The end-to-end tests start the release build, the program as a user gets it, and check its
-# Debian package; the fuzz target runs over its seed corpus.
+# Debian package; each fuzz target runs over its seed corpus.
 test-build: release fuzz-build package deps-test
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLINDENMERE_SANITIZE=ON \
 	      -DLINDENMERE_E2E_BINARY=$(CURDIR)/build/release/app/lindenmere \
-	      -DLINDENMERE_FUZZ_BINARY=$(CURDIR)/build/fuzz/fuzz/fuzz_comparison_file \
+	      -DLINDENMERE_FUZZ_DIR=$(CURDIR)/build/fuzz/fuzz \
 	      -DLINDENMERE_DEB="$$(echo $(CURDIR)/$(DEB_DIR)/*.deb)"
 	cmake --build build/test -j $(JOBS)
 

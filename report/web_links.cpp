@@ -40,16 +40,19 @@ qsizetype PrefixAt(const QString& text, qsizetype at) {
 }
 
 // Drops sentence punctuation from the end of an address candidate; a closing parenthesis
-// stays while the address opens one, as in ".../Oak_(tree)".
+// stays while the address opens one, as in ".../Oak_(tree)". The parentheses are counted once:
+// counting them again for each one dropped made a name of thousands of them take seconds.
 qsizetype TrimmedLength(QStringView candidate) {
+    const qsizetype opened = candidate.count(u'(');
+    qsizetype closed = candidate.count(u')');
     qsizetype length = candidate.size();
     while (length > 0) {
         const QChar last = candidate.at(length - 1);
         if (last == u')') {
-            const QStringView kept = candidate.first(length);
-            if (kept.count(u'(') >= kept.count(u')')) {
+            if (opened >= closed) {
                 break;
             }
+            --closed;
         } else if (!QStringView(u".,;:!?").contains(last)) {
             break;
         }

@@ -157,20 +157,15 @@ class HandoffConnection final : public QObject {
             }
             return;
         }
-        const QByteArray bytes = line_.left(end);
-        // A name that is not UTF-8 comes percent-encoded in a file:// URI; any other line must be
-        // UTF-8 as it stands.
-        const bool encoded = bytes.startsWith("file://");
-        const QByteArray path = encoded ? QByteArray::fromPercentEncoding(bytes.mid(7)) : bytes;
-        if (end >= kHandoffMessageLimit || !path.startsWith('/') || path.contains('\0') ||
-            (!encoded && QString::fromUtf8(path).toUtf8() != path)) {
+        const std::optional<QByteArray> path = PathOfHandoffLine(QByteArrayView(line_).first(end));
+        if (!path) {
             finish();
             return;
         }
         // Whatever follows the line is not listened to: one path per connection.
         WriteAll(fd_.get(), "ok\n", Clock::now() + std::chrono::seconds(1));
         finish();
-        emit server.fileHandedOver(path);
+        emit server.fileHandedOver(*path);
     }
 
     void finish() {
@@ -184,6 +179,24 @@ class HandoffConnection final : public QObject {
 };
 
 }  // namespace
+
+std::optional<QByteArray> PathOfHandoffLine(QByteArrayView line) {
+    if (line.size() >= kHandoffMessageLimit || line.contains('\n')) {
+        return std::nullopt;
+    }
+    // A name that is not UTF-8 comes percent-encoded in a file:// URI; any other line must be
+    // UTF-8 as it stands, for bytes that are not would come back changed.
+    const bool encoded = line.startsWith("file://");
+    const QByteArray path = encoded ? QByteArray::fromPercentEncoding(line.sliced(7).toByteArray())
+                                    : line.toByteArray();
+    // Absolute on the file system: QDir would take ":name", a path into the program's own
+    // resources, for absolute too.
+    if (!path.startsWith('/') || path.contains('\0') ||
+        (!encoded && QString::fromUtf8(path).toUtf8() != path)) {
+        return std::nullopt;
+    }
+    return path;
+}
 
 Handover HandFileToRunningCopy(const QString& socketPath, const QByteArray& nativePath,
                                std::chrono::milliseconds patience,

@@ -2,9 +2,11 @@
 
 #include <sys/types.h>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 #include "shell/unix_socket_address.h"
 
@@ -46,6 +48,12 @@ enum class Handover {
 Handover HandFileToRunningCopy(const QString& socketPath, const QByteArray& nativePath,
                                std::chrono::milliseconds patience,
                                std::chrono::milliseconds appearing = {});
+
+// The path, in the file system's encoding, that a hand-over line carries (`line`: the bytes
+// before its line feed), or nothing unless the line is one absolute path without a NUL byte
+// that, with its line feed, stays within kHandoffMessageLimit: valid UTF-8 as it stands, or a
+// file:// URI whose percent-encoded bytes spell the path (for a name that is not UTF-8).
+std::optional<QByteArray> PathOfHandoffLine(QByteArrayView line);
 
 // The running copy's end: listens at a socket only the same user can reach, and reports each
 // well-formed path handed to it. Anything else (no line end within the limit, a path that is not

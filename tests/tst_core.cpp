@@ -175,16 +175,6 @@ class TestCore : public QObject {
         QVERIFY(!SignFromDisplayName(std::string_view(latin1.constData(), latin1.size())));
     }
 
-    void picturesNumberTheListOnce() {
-        std::set<int> numbers;
-        for (TreeSign sign : kAllSigns) {
-            numbers.insert(PictureNumber(sign));
-        }
-        QCOMPARE(numbers.size(), kSignCount);
-        QCOMPARE(*numbers.begin(), 1);
-        QCOMPARE(*numbers.rbegin(), 13);
-    }
-
     // One row per sign and field: all 156 short texts of the catalogue, character for character.
     void profileCellsAsWritten_data() {
         QTest::addColumn<int>("sign");

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMap>
@@ -815,23 +814,6 @@ class TestFrmDisplay : public QObject {
         // It stays centred under its heading's panel position.
         QVERIFY(qAbs(month->geometry().center().x() -
                      look::TwipRect(907, 4320, 2190, 195).center().x()) <= 1);
-    }
-
-    void screenshots() {
-        const QString folder = qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR");
-        if (folder.isEmpty()) {
-            QSKIP("LINDENMERE_SCREENSHOT_DIR is not set");
-        }
-        QDir().mkpath(folder);
-        Fixture f;
-        QVERIFY(f.showAndWait());
-        QVERIFY(f.d.grab().save(QDir(folder).filePath(QStringLiteral("frmDisplay-empty.png"))));
-        f.run(kAnna, kCleo);
-        for (int tab = 0; tab < 3; ++tab) {
-            f.tabs()->setCurrentIndex(tab);
-            const QString file = QStringLiteral("frmDisplay-tab%1.png").arg(tab);
-            QVERIFY(f.d.grab().save(QDir(folder).filePath(file)));
-        }
     }
 };
 

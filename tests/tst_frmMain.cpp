@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -896,19 +895,6 @@ class TestFrmMain : public QObject {
                                  "Frame3", "Label3", "Label1"}) {
             QCOMPARE(s.get<QWidget>(name)->focusPolicy(), Qt::NoFocus);
         }
-    }
-
-    // With LINDENMERE_SCREENSHOT_DIR set, saves a picture of the window as it first appears.
-    void screenshot() {
-        const QString folder = qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR");
-        if (folder.isEmpty()) {
-            QSKIP("LINDENMERE_SCREENSHOT_DIR is not set");
-        }
-        Session s;
-        QVERIFY(QTest::qWaitForWindowExposed(&s.w));
-        s.w.CoBrand_Randomize();
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(s.w.grab().save(QDir(folder).filePath(QStringLiteral("frmMain.png"))));
     }
 };
 

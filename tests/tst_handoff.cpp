@@ -40,7 +40,6 @@
 
 using namespace lindenmere;
 using namespace std::chrono_literals;
-using testing::SavedFile;
 
 Q_DECLARE_METATYPE(lindenmere::CommandLine::Request)
 Q_DECLARE_METATYPE(lindenmere::MessageIcon)
@@ -168,6 +167,19 @@ QByteArray Exchange(const QString& socketPath, const QByteArray& bytes,
     return answer;
 }
 
+// Hands `path` over from a thread of its own, as a later start would, while this thread's event
+// loop serves the other end; the hand-over's answer. It ends: the hand-over waits at most
+// `patience` for each answer.
+Handover HandOverMeanwhile(const QString& socketPath, const QByteArray& path,
+                           std::chrono::milliseconds patience) {
+    std::future<Handover> answer = std::async(
+        std::launch::async, [=] { return HandFileToRunningCopy(socketPath, path, patience); });
+    while (answer.wait_for(0ms) != std::future_status::ready) {
+        QTest::qWait(10);
+    }
+    return answer.get();
+}
+
 }  // namespace
 
 class TestHandoff : public QObject {
@@ -200,8 +212,7 @@ class TestHandoff : public QObject {
         return texts;
     }
     QString annaAndBob() {
-        return write(QStringLiteral("anna-and-bob.lnd"),
-                     SavedFile({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"}));
+        return write(QStringLiteral("anna-and-bob.lnd"), testing::kAnnaAndBobFile);
     }
 
   private slots:
@@ -329,7 +340,11 @@ class TestHandoff : public QObject {
         program->openFileFromOutside(annaAndBob());
         program->openFileFromOutside(
             write(QStringLiteral("zed.lnd"),
-                  SavedFile({"ZED", "3", "March", "1970", "YVONNE", "30", "September", "1985"})));
+                  QByteArray::fromHex("a1 8c 8b 0d0a 7a 0d0a"                 // ZED 3
+                                      "94 a8 b9 aa af 0d0a 78 80 7e 77 0d0a"  // March 1970
+                                      "a0 9d 96 95 95 8c 0d0a 7a 77 0d0a"     // YVONNE 30
+                                      "9a ac b7 bb ac b4 a9 ac b9 0d0a"       // September
+                                      "78 80 7f 7c 0d0a")));                  // 1985
         QVERIFY(t->prompts.messages.isEmpty());
         QCOMPARE(program->state().result.you.signName, QStringLiteral("The Ash Tree"));
         QCOMPARE(program->state().result.partner.signName, QStringLiteral("The Ivy Tree"));
@@ -344,17 +359,17 @@ class TestHandoff : public QObject {
         frmDisplay& display = program->displayWindow();
         QVERIFY(display.isVisible());
         HideCounter hides(display);
-        program->openFileFromOutside(
-            write(QStringLiteral("zed.lnd"),
-                  SavedFile({"ZED", "3", "March", "1970", "YVONNE", "30", "September", "1985"})));
+        program->openFileFromOutside(write(
+            QStringLiteral("zed.lnd"), testing::SavedFile({"ZED", "3", "March", "1970", "YVONNE",
+                                                           "30", "September", "1985"})));
         QCOMPARE(program->state().result.you.signName, QStringLiteral("The Ash Tree"));
         QVERIFY(display.isVisible());
         QCOMPARE(hides.count, 0);
         QVERIFY(!main().isVisible());
 
-        program->openFileFromOutside(
-            write(QStringLiteral("blank.lnd"),
-                  SavedFile({"", "3", "March", "1970", "YVONNE", "30", "September", "1985"})));
+        program->openFileFromOutside(write(
+            QStringLiteral("blank.lnd"),
+            testing::SavedFile({"", "3", "March", "1970", "YVONNE", "30", "September", "1985"})));
         QCOMPARE(t->prompts.messageTexts(),
                  QStringList{QStringLiteral("Please Enter Your Name !")});
         QCOMPARE(t->prompts.messages.first().parent, &main());
@@ -467,6 +482,7 @@ class TestHandoff : public QObject {
         QTest::newRow("empty line") << QByteArray("\n");
         QTest::newRow("NUL inside") << QByteArray("/tmp/a\0b.lnd\n", 13);
         QTest::newRow("not UTF-8") << QByteArray("/tmp/\xff\xfe.lnd\n");
+        QTest::newRow("a path into the program's resources") << QByteArray(":/icon/16.png\n");
         QTest::newRow("no line end within the limit")
             << QByteArray("/") + QByteArray(kHandoffMessageLimit + 10, 'a');
         QTest::newRow("a URI of another machine") << QByteArray("file://host/tmp/pair.lnd\n");
@@ -481,6 +497,51 @@ class TestHandoff : public QObject {
         QCOMPARE(Exchange(server.socketPath(), message), QByteArray("lindenmere\n"));
         QTest::qWait(100);
         QCOMPARE(handed.size(), 0);
+    }
+
+    // The line check on its own: one absolute path of UTF-8 without NUL, and with its line feed
+    // no longer than a message may be; "-" for no path.
+    void pathOfHandoffLine_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("path");  // in the file system's encoding; "-": none
+        QTest::newRow("absolute path")
+            << QByteArray("/home/ann/pair.lnd") << QByteArray("/home/ann/pair.lnd");
+        QTest::newRow("blanks, a letter and a tree beyond ASCII")
+            << QByteArray("/home/ann/My Pairs/p\xc3\xa4ir \xf0\x9f\x8c\xb3.lnd")
+            << QByteArray("/home/ann/My Pairs/p\xc3\xa4ir \xf0\x9f\x8c\xb3.lnd");
+        QTest::newRow("the root alone") << QByteArray("/") << QByteArray("/");
+        QTest::newRow("as long as a line may be")
+            << QByteArray(kHandoffMessageLimit - 1, 'a').replace(0, 1, "/")
+            << QByteArray(kHandoffMessageLimit - 1, 'a').replace(0, 1, "/");
+        QTest::newRow("one byte too long")
+            << QByteArray(kHandoffMessageLimit, 'a').replace(0, 1, "/") << QByteArray("-");
+        QTest::newRow("empty") << QByteArray() << QByteArray("-");
+        QTest::newRow("relative path") << QByteArray("pair.lnd") << QByteArray("-");
+        // A name that is not UTF-8 comes as a file:// address with its bytes percent-encoded.
+        QTest::newRow("file URI of a Latin-1 name")
+            << QByteArray("file:///tmp/caf%E9.lnd") << QByteArray("/tmp/caf\xe9.lnd");
+        QTest::newRow("file URI of a relative name")
+            << QByteArray("file://tmp/pair.lnd") << QByteArray("-");
+        QTest::newRow("file URI with an encoded NUL")
+            << QByteArray("file:///tmp/a%00b.lnd") << QByteArray("-");
+        QTest::newRow("a path into the program's resources")
+            << QByteArray(":/icon/16.png") << QByteArray("-");
+        QTest::newRow("a colon alone") << QByteArray(":") << QByteArray("-");
+        QTest::newRow("NUL inside") << QByteArray("/tmp/a\0b.lnd", 12) << QByteArray("-");
+        QTest::newRow("a second line inside") << QByteArray("/tmp/a\n/tmp/b") << QByteArray("-");
+        QTest::newRow("not UTF-8") << QByteArray("/tmp/\xff\xfe.lnd") << QByteArray("-");
+        QTest::newRow("Latin-1 e acute") << QByteArray("/tmp/caf\xe9.lnd") << QByteArray("-");
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaftmp/pair.lnd") << QByteArray("-");
+        QTest::newRow("encoded surrogate")
+            << QByteArray("/tmp/\xed\xa0\x80.lnd") << QByteArray("-");
+        QTest::newRow("cut short") << QByteArray("/tmp/pair\xe2\x82") << QByteArray("-");
+        QTest::newRow("byte order mark first")
+            << QByteArray("\xef\xbb\xbf/tmp/pair.lnd") << QByteArray("-");
+    }
+    void pathOfHandoffLine() {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, path);
+        QCOMPARE(PathOfHandoffLine(line).value_or(QByteArray("-")), path);
     }
 
     void aPathSentInPiecesArrives() {
@@ -863,7 +924,7 @@ class TestHandoff : public QObject {
     void handedFileWithALatin1NameIsOpened() {
         const QByteArray name = QFile::encodeName(folder.path()) + "/caf\xe9.lnd";
         const QByteArray bytes =
-            SavedFile({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"});
+            testing::SavedFile({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"});
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         QVERIFY(fd >= 0);
         const auto remove = qScopeGuard([&name] { ::unlink(name.constData()); });
@@ -883,6 +944,47 @@ class TestHandoff : public QObject {
         QVERIFY(t->prompts.messages.isEmpty());
         QCOMPARE(entries(),
                  (QStringList{"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"}));
+    }
+
+    // A copy that is stuck takes the connection but never greets. The start gives up and has
+    // sent it nothing: once it wakes, it finds no file to open that the person was told is not
+    // being opened.
+    void aCopyThatNeverGreetsIsSentNothing() {
+        QLocalServer stuck;
+        QVERIFY(stuck.listen(folder.filePath(QStringLiteral("silent.socket"))));
+        QList<QLocalSocket*> taken;
+        connect(&stuck, &QLocalServer::newConnection, this, [&] {
+            while (QLocalSocket* caller = stuck.nextPendingConnection()) {
+                taken.append(caller);
+            }
+        });
+        QCOMPARE(HandOverMeanwhile(stuck.fullServerName(), "/tmp/pair.lnd", 500ms),
+                 Handover::NoAnswer);
+        QCOMPARE(taken.size(), 1);
+        // Everything the start sent has arrived once the connection is seen to end.
+        QTRY_COMPARE(taken.first()->state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(taken.first()->readAll(), QByteArray());
+    }
+
+    // Both ends in one process: the path arrives exactly, once, and the start hears "ok".
+    void aHandOverArrivesWhole_data() {
+        QTest::addColumn<QByteArray>("path");  // in the file system's encoding
+        QTest::newRow("plain path") << QByteArray("/home/ann/pair.lnd");
+        QTest::newRow("blanks, a letter and a tree beyond ASCII")
+            << QByteArray("/home/ann/My Pairs/p\xc3\xa4ir \xf0\x9f\x8c\xb3.lnd");
+        QTest::newRow("a Latin-1 name") << QByteArray("/home/ann/caf\xe9.lnd");
+        // With its line feed, exactly as long as a message may be.
+        QTest::newRow("as long as a message may be")
+            << QByteArray(kHandoffMessageLimit - 1, 'a').replace(0, 1, "/");
+    }
+    void aHandOverArrivesWhole() {
+        QFETCH(QByteArray, path);
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("arrives.socket"))));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        QCOMPARE(HandOverMeanwhile(server.socketPath(), path, 5s), Handover::Taken);
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed.at(0).at(0).toByteArray(), path);
     }
 };
 

@@ -18,7 +18,6 @@
 #include "windows/look.h"
 
 using namespace lindenmere;
-using testing::SavedFile;
 
 class TestOpenComparison : public QObject {
     Q_OBJECT
@@ -123,25 +122,53 @@ class TestOpenComparison : public QObject {
         QTest::addColumn<QStringList>("entriesAfter");
         QTest::addColumn<QString>("message");  // empty: the comparison runs
         // Entries typed before opening: TYPED / 1 January 1980, ALSO TYPED / 1 June 1900.
-        QTest::newRow("ordinary")
-            << SavedFile({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"})
-            << QStringList{"ANNA", "BOB", "15", "June", "1980", "20", "August", "1991"} << "";
+        // The files typed as bytes, each value scrambled by hand (each byte plus 71).
+        QTest::newRow("ordinary") << testing::kAnnaAndBobFile
+                                  << QStringList{"ANNA", "BOB", "15",     "June",
+                                                 "1980", "20",  "August", "1991"}
+                                  << "";
         QTest::newRow("year outside the list keeps the selection")
-            << SavedFile({"ANNA", "15", "June", "1850", "BOB", "20", "Smarch", "1991"})
+            << QByteArray::fromHex(
+                   "88 95 95 88 0d0a 78 7c 0d0a 91 bc b5 ac 0d0a"  // ANNA 15 June
+                   "78 7f 7c 77 0d0a"                              // 1850
+                   "89 96 89 0d0a 79 77 0d0a"                      // BOB 20
+                   "9a b4 a8 b9 aa af 0d0a"                        // Smarch
+                   "78 80 80 78 0d0a")                             // 1991
             << QStringList{"ANNA", "BOB", "15", "June", "1980", "20", "June", "1991"} << "";
         // A day or year is only ever the list's own text: anything else selects nothing.
         QTest::newRow("leading zero, plus sign and blanks keep the selection")
-            << SavedFile({"ANNA", "05", "June", "+1985", "BOB", " 20", "August", "1991 "})
+            << QByteArray::fromHex(
+                   "88 95 95 88 0d0a"        // ANNA
+                   "77 7c 0d0a"              // 05
+                   "91 bc b5 ac 0d0a"        // June
+                   "72 78 80 7f 7c 0d0a"     // +1985
+                   "89 96 89 0d0a"           // BOB
+                   "67 79 77 0d0a"           // " 20"
+                   "88 bc ae bc ba bb 0d0a"  // August
+                   "78 80 80 78 67 0d0a")    // "1991 "
             << QStringList{"ANNA", "BOB", "1", "June", "1980", "1", "August", "1900"} << "";
         QTest::newRow("decimal point and zero keep the selection")
-            << SavedFile({"ANNA", "5.0", "June", "0", "BOB", "0", "August", "1991.0"})
+            << QByteArray::fromHex(
+                   "88 95 95 88 0d0a"         // ANNA
+                   "7c 75 77 0d0a"            // 5.0
+                   "91 bc b5 ac 0d0a"         // June
+                   "77 0d0a"                  // 0
+                   "89 96 89 0d0a"            // BOB
+                   "77 0d0a"                  // 0
+                   "88 bc ae bc ba bb 0d0a"   // August
+                   "78 80 80 78 75 77 0d0a")  // 1991.0
             << QStringList{"ANNA", "BOB", "1", "June", "1980", "1", "August", "1900"} << "";
         QTest::newRow("blank name asks for the name")
-            << SavedFile({"", "15", "June", "1980", "BOB", "20", "August", "1991"})
+            << QByteArray::fromHex(
+                   "0d0a 78 7c 0d0a 91 bc b5 ac 0d0a 78 80 7f 77 0d0a"  // 15 June 1980
+                   "89 96 89 0d0a 79 77 0d0a"                           // BOB 20
+                   "88 bc ae bc ba bb 0d0a 78 80 80 78 0d0a")           // August 1991
             << QStringList{"", "BOB", "15", "June", "1980", "20", "August", "1991"}
             << "Please Enter Your Name !";
         QTest::newRow("five lines")
-            << SavedFile({"ANNA", "15", "June", "1980", "BOB"})
+            << QByteArray::fromHex(
+                   "88 95 95 88 0d0a 78 7c 0d0a 91 bc b5 ac 0d0a"  // ANNA 15 June
+                   "78 80 7f 77 0d0a 89 96 89 0d0a")               // 1980 BOB
             << QStringList{"ANNA", "BOB", "15", "June", "1980", "1", "June", "1900"} << "";
         QTest::newRow("empty file")
             << QByteArray() << QStringList{"", "", "1", "January", "1980", "1", "June", "1900"}
@@ -193,7 +220,7 @@ class TestOpenComparison : public QObject {
 
     void hugeSingleLineIsReadOnlyInPart() {
         typeEntries();
-        const QByteArray line(8 * 1024 * 1024, char('A' + 71));  // "AAA..." scrambled
+        const QByteArray line(8 * 1024 * 1024, '\x88');  // "AAA..." scrambled
         t->prompts.openAnswers = {write("huge.lnd", line)};
         QElapsedTimer timer;
         timer.start();

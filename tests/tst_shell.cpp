@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -300,6 +301,35 @@ class TestShell : public QObject {
         SingleInstanceGuard second(path);
         QCOMPARE(second.acquire(), InstanceLock::HeldByRunningCopy);
         first.reset();  // the holder ends
+        QCOMPARE(second.acquire(), InstanceLock::Held);
+    }
+
+    // Age alone never makes a lock stale: a copy that has run for an hour still holds it. A
+    // holder also keeps a flock on the lock file, which on a local file system stops a takeover
+    // by itself; where none is kept (a network file system), only the stale time does. So the
+    // lock here is one that names a live process, an hour old, with no flock on it.
+    void lockOfALiveHolderIsKeptHoweverOld() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("instance.lock"));
+        QProcess holder;
+        holder.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(holder.waitForStarted());
+        QFile lock(path);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(holder.processId()) + "\nsleep\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n");
+        QVERIFY(lock.flush());  // so that closing writes nothing after the time is set
+        const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        QVERIFY(lock.setFileTime(anHourAgo, QFileDevice::FileModificationTime));
+        lock.close();
+        QCOMPARE(QFileInfo(path).lastModified().secsTo(anHourAgo), 0);
+
+        SingleInstanceGuard second(path);
+        QCOMPARE(second.acquire(), InstanceLock::HeldByRunningCopy);
+        QVERIFY(QFileInfo::exists(path));
+
+        holder.kill();  // once the holder is gone, its lock is taken over at once
+        QVERIFY(holder.waitForFinished());
         QCOMPARE(second.acquire(), InstanceLock::Held);
     }
 

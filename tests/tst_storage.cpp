@@ -22,7 +22,6 @@
 #include "windows/comparison_file_dialogs.h"
 
 using namespace lindenmere;
-using testing::SavedLine;
 using testing::WriteFixture;
 
 namespace {
@@ -235,28 +234,68 @@ class TestStorage : public QObject {
         QCOMPARE(unscramble ? UnscrambleText(input) : ScrambleText(input), output);
     }
 
-    // A value's way into the file and back: Windows-1252, scrambled, unscrambled, decoded.
-    void scrambleRoundTrip_data() {
-        QTest::addColumn<QString>("plain");
-        QTest::addColumn<QString>("afterRoundTrip");
-        QTest::newRow("name") << QStringLiteral("ANNA MARIA") << QStringLiteral("ANNA MARIA");
-        QTest::newRow("month") << QStringLiteral("September") << QStringLiteral("September");
-        QTest::newRow("year") << QStringLiteral("1985") << QStringLiteral("1985");
-        QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("highest surviving code, 184") << QString(QChar(184)) << QString(QChar(184));
-        QTest::newRow("first dropped code, 185") << QString(QChar(185)) << QString();
-        QTest::newRow("accented letters above the limit are dropped")
-            << QStringLiteral(u"Zo\u00EB Ren\u00E9e \u00FF") << QStringLiteral("Zo Rene ");
-        QTest::newRow("euro survives") << QStringLiteral(u"\u20AC5") << QStringLiteral(u"\u20AC5");
-        QTest::newRow("unrepresentable becomes question mark")
-            << QStringLiteral(u"\u03A9\U0001F333") << QStringLiteral("??");
+    // A value's way into the file and back, worked out by hand: its Windows-1252 bytes (a
+    // character the code page lacks is "?", 0x3F), each byte plus 71 with a sum above 255 left
+    // out, and what reading takes back out of the scrambled bytes.
+    void valueThroughCodePageAndScrambler_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QByteArray>("scrambled");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("NUL, 0x00, the lowest")
+            << QString(QChar(0)) << QByteArray(1, '\0') << QByteArray("\x47") << QString(QChar(0));
+        QTest::newRow("A, 0x41") << QStringLiteral("A") << QByteArray("\x41") << QByteArray("\x88")
+                                 << QStringLiteral("A");
+        QTest::newRow("z, 0x7A, the highest letter") << QStringLiteral("z") << QByteArray("\x7a")
+                                                     << QByteArray("\xc1") << QStringLiteral("z");
+        QTest::newRow("delete, 0x7F") << QStringLiteral(u"\u007f") << QByteArray("\x7f")
+                                      << QByteArray("\xc6") << QStringLiteral(u"\u007f");
+        QTest::newRow("euro sign, 0x80") << QStringLiteral(u"\u20ac") << QByteArray("\x80")
+                                         << QByteArray("\xc7") << QStringLiteral(u"\u20ac");
+        QTest::newRow("S caron, 0x8A") << QStringLiteral(u"\u0160") << QByteArray("\x8a")
+                                       << QByteArray("\xd1") << QStringLiteral(u"\u0160");
+        QTest::newRow("cedilla, 0xB8, the highest that survives")
+            << QStringLiteral(u"\u00b8") << QByteArray("\xb8") << QByteArray("\xff")
+            << QStringLiteral(u"\u00b8");
+        QTest::newRow("superscript one, 0xB9, the lowest left out")
+            << QStringLiteral(u"\u00b9") << QByteArray("\xb9") << QByteArray() << QString();
+        QTest::newRow("y diaeresis, 0xFF, left out")
+            << QStringLiteral(u"\u00ff") << QByteArray("\xff") << QByteArray() << QString();
+        QTest::newRow("question mark, 0x3F")
+            << QStringLiteral("?") << QByteArray("?") << QByteArray("\x86") << QStringLiteral("?");
+        QTest::newRow("Greek omega is a question mark")
+            << QStringLiteral(u"\u03a9") << QByteArray("?") << QByteArray("\x86")
+            << QStringLiteral("?");
+        QTest::newRow("a tree beyond the BMP is one question mark")
+            << QStringLiteral(u"\U0001F333") << QByteArray("?") << QByteArray("\x86")
+            << QStringLiteral("?");
+        QTest::newRow("empty") << QString() << QByteArray() << QByteArray() << QString();
+        QTest::newRow("name with a blank")
+            << QStringLiteral("ANNA MARIA") << QByteArray("ANNA MARIA")
+            << QByteArray::fromHex("88 95 95 88 67 94 88 99 90 88") << QStringLiteral("ANNA MARIA");
+        QTest::newRow("month") << QStringLiteral("September") << QByteArray("September")
+                               << QByteArray::fromHex("9a ac b7 bb ac b4 a9 ac b9")
+                               << QStringLiteral("September");
+        QTest::newRow("year") << QStringLiteral("1985") << QByteArray("1985")
+                              << QByteArray::fromHex("78 80 7f 7c") << QStringLiteral("1985");
+        QTest::newRow("accented letters above the limit are left out")
+            << QStringLiteral(u"Zo\u00eb Ren\u00e9e")
+            << QByteArray(
+                   "Zo\xeb Ren\xe9"
+                   "e")
+            << QByteArray::fromHex("a1 b6 67 99 ac b5 ac") << QStringLiteral("Zo Rene");
     }
-    void scrambleRoundTrip() {
-        QFETCH(QString, plain);
-        QFETCH(QString, afterRoundTrip);
-        const QByteArray scrambled = ScrambleText(ToWindows1252(plain));
-        QCOMPARE(scrambled.size(), afterRoundTrip.size());
-        QCOMPARE(FromWindows1252(UnscrambleText(scrambled)), afterRoundTrip);
+    void valueThroughCodePageAndScrambler() {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, codePage);
+        QFETCH(QByteArray, scrambled);
+        QFETCH(QString, readBack);
+        QCOMPARE(ToWindows1252(value), codePage);
+        QCOMPARE(ScrambleText(codePage), scrambled);
+        QCOMPARE(FromWindows1252(UnscrambleText(scrambled)), readBack);
+        // The saved file carries the value as its first line.
+        QVERIFY(ComparisonFileBytes({{value, 1, QStringLiteral("May"), 1970}, {}})
+                    .startsWith(scrambled + "\r\n\x78\r\n"));
     }
 
     void ordinaryCharactersSurviveOnOneLine() {
@@ -449,37 +488,53 @@ class TestStorage : public QObject {
 
     // --- reading ---
 
+    // Files typed as bytes, each value scrambled by hand (each byte plus 71).
     void readsLines_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<CurrentComparison>("read");
-        const QByteArray crlf("\r\n");
-        const auto s = [](const char* text) { return SavedLine(text); };
         QTest::newRow("empty file") << QByteArray() << CurrentComparison();
-        QTest::newRow("fewer than eight lines")
-            << s("ANNA") + crlf + s("7") + crlf + s("March") + crlf
-            << Comparison("ANNA", 7, "March", 0, "", 0, "", 0);
+        QTest::newRow("fewer than eight lines") << QByteArray::fromHex(
+                                                       "88 95 95 88 0d0a"      // ANNA
+                                                       "7e 0d0a"               // 7
+                                                       "94 a8 b9 aa af 0d0a")  // March
+                                                << Comparison("ANNA", 7, "March", 0, "", 0, "", 0);
         QTest::newRow("last line without CR LF")
-            << s("ANNA") + crlf + s("7") << Comparison("ANNA", 7, "", 0, "", 0, "", 0);
+            << QByteArray::fromHex("88 95 95 88 0d0a 7e")  // ANNA, 7
+            << Comparison("ANNA", 7, "", 0, "", 0, "", 0);
         QTest::newRow("lines after the eighth are ignored")
-            << s("1") + crlf + s("2") + crlf + s("3") + crlf + s("4") + crlf + s("5") + crlf +
-                   s("6") + crlf + s("7") + crlf + s("8") + crlf + s("9") + crlf + s("10") + crlf
+            << QByteArray::fromHex(
+                   "78 0d0a 79 0d0a 7a 0d0a 7b 0d0a"  // 1 to 4
+                   "7c 0d0a 7d 0d0a 7e 0d0a 7f 0d0a"  // 5 to 8
+                   "80 0d0a 78 77 0d0a")              // 9, 10
             << Comparison("1", 2, "3", 4, "5", 6, "7", 8);
-        QTest::newRow("CR alone ends a line")
-            << s("A") + '\r' + s("7") + '\r' << Comparison("A", 7, "", 0, "", 0, "", 0);
+        QTest::newRow("CR alone ends a line") << QByteArray::fromHex("88 0d 7e 0d")  // A, 7
+                                              << Comparison("A", 7, "", 0, "", 0, "", 0);
         QTest::newRow("two CRs make an empty line")
-            << s("A") + "\r\r" + s("B") << Comparison("A", 0, "B", 0, "", 0, "", 0);
+            << QByteArray::fromHex("88 0d 0d 89")  // A, nothing, B
+            << Comparison("A", 0, "B", 0, "", 0, "", 0);
         QTest::newRow("LF alone belongs to the line and unscrambles to nothing")
-            << s("AB") + '\n' + s("CD") + crlf + s("1") + '\n' + s("2")
+            << QByteArray::fromHex(
+                   "88 89 0a 8a 8b 0d0a"  // AB LF CD
+                   "78 0a 79")            // 1 LF 2
             << Comparison("ABCD", 12, "", 0, "", 0, "", 0);
         QTest::newRow("a line longer than one read")
-            << s(QByteArray(10000, 'X').constData()) + crlf + s("31")
+            << QByteArray(10000, '\x9f') + QByteArray::fromHex("0d0a 7a 78")  // X... , 31
             << Comparison(QString(10000, u'X'), 31, "", 0, "", 0, "", 0);
         QTest::newRow("unscrambling drops bytes below the addend")
-            << QByteArray("\x01\x46") + s("OK") + crlf + s("1") + "\x46" + s("5")
+            << QByteArray::fromHex(
+                   "01 46 96 92 0d0a"  // 01 and 46 dropped, OK
+                   "78 46 7c")         // 1, 46 dropped, 5
             << Comparison("OK", 15, "", 0, "", 0, "", 0);
         QTest::newRow("names and months are taken as they stand")
-            << s("anna 2!") + crlf + s("1") + crlf + s("march ") + crlf + s("1980") + crlf +
-                   s(" BOB") + crlf + s("2") + crlf + s("Smarch") + crlf + s("1981") + crlf
+            << QByteArray::fromHex(
+                   "a8 b5 b5 a8 67 79 68 0d0a"  // "anna 2!"
+                   "78 0d0a"                    // 1
+                   "b4 a8 b9 aa af 67 0d0a"     // "march "
+                   "78 80 7f 77 0d0a"           // 1980
+                   "67 89 96 89 0d0a"           // " BOB"
+                   "79 0d0a"                    // 2
+                   "9a b4 a8 b9 aa af 0d0a"     // Smarch
+                   "78 80 7f 78 0d0a")          // 1981
             << Comparison("anna 2!", 1, "march ", 1980, " BOB", 2, "Smarch", 1981);
         AddBinaryGarbageRows();
     }
@@ -493,40 +548,47 @@ class TestStorage : public QObject {
         QCOMPARE(*fromFile, read);
     }
 
-    // A day or year is the number whose own text its line is exactly; any other line is 0.
+    // A day or year is the number whose own text its line is exactly; any other line is 0. Each
+    // row's text is typed scrambled, each byte plus 71.
     void readsDaysAndYears_data() {
-        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("scrambled");
         QTest::addColumn<int>("number");
-        QTest::newRow("5") << QByteArray("5") << 5;
-        QTest::newRow("31") << QByteArray("31") << 31;
-        QTest::newRow("1980") << QByteArray("1980") << 1980;
-        QTest::newRow("0") << QByteArray("0") << 0;
-        QTest::newRow("empty") << QByteArray() << 0;
-        QTest::newRow("leading zero, 05") << QByteArray("05") << 0;
-        QTest::newRow("leading zero, 01980") << QByteArray("01980") << 0;
-        QTest::newRow("plus sign, +5") << QByteArray("+5") << 0;
-        QTest::newRow("leading blank") << QByteArray(" 5") << 0;
-        QTest::newRow("trailing blank") << QByteArray("5 ") << 0;
-        QTest::newRow("decimal point, 5.0") << QByteArray("5.0") << 0;
-        QTest::newRow("thousands separator, 1,980") << QByteArray("1,980") << 0;
-        QTest::newRow("exponent, 2e3") << QByteArray("2e3") << 0;
-        QTest::newRow("hexadecimal, 0x10") << QByteArray("0x10") << 0;
-        QTest::newRow("a word") << QByteArray("June") << 0;
-        QTest::newRow("minus zero") << QByteArray("-0") << 0;
-        QTest::newRow("negative, -5") << QByteArray("-5") << -5;
-        QTest::newRow("largest, 32767") << QByteArray("32767") << 32767;
-        QTest::newRow("too large, 32768") << QByteArray("32768") << 0;
-        QTest::newRow("smallest, -32768") << QByteArray("-32768") << -32768;
-        QTest::newRow("too small, -32769") << QByteArray("-32769") << 0;
-        QTest::newRow("superscript two, 0xb2") << QByteArray("\xb2") << 0;
+        const auto row = [](const char* text, const char* scrambled, int number) {
+            QTest::newRow(text) << QByteArray::fromHex(scrambled) << number;
+        };
+        row("5", "7c", 5);
+        row("31", "7a 78", 31);
+        row("1980", "78 80 7f 77", 1980);
+        row("0", "77", 0);
+        row("empty", "", 0);
+        row("leading zero, 05", "77 7c", 0);
+        row("leading zero, 01980", "77 78 80 7f 77", 0);
+        row("plus sign, +5", "72 7c", 0);
+        row("leading blank", "67 7c", 0);
+        row("trailing blank", "7c 67", 0);
+        row("decimal point, 5.0", "7c 75 77", 0);
+        row("thousands separator, 1,980", "78 73 80 7f 77", 0);
+        row("exponent, 2e3", "79 ac 7a", 0);
+        row("hexadecimal, 0x10", "77 bf 78 77", 0);
+        row("a word, June", "91 bc b5 ac", 0);
+        row("minus zero", "74 77", 0);
+        row("negative, -5", "74 7c", -5);
+        row("largest, 32767", "7a 79 7e 7d 7e", 32767);
+        row("too large, 32768", "7a 79 7e 7d 7f", 0);
+        row("smallest, -32768", "74 7a 79 7e 7d 7f", -32768);
+        row("too small, -32769", "74 7a 79 7e 7d 80", 0);
+        row("superscript two, 0xb2", "f9", 0);
     }
     void readsDaysAndYears() {
-        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, scrambled);
         QFETCH(int, number);
         const QString path = Path(QStringLiteral("numbers.lnd"));
-        // The text as the day and the year of both persons.
-        QVERIFY(WriteFixture(
-            path, testing::SavedFile({"ANNA", text, "June", text, "BOB", text, "August", text})));
+        // The text as the day and the year of both persons: ANNA, June, BOB and August around it.
+        const QByteArray line = scrambled + "\r\n";
+        QVERIFY(WriteFixture(path, QByteArray::fromHex("88 95 95 88 0d0a") + line +
+                                       QByteArray::fromHex("91 bc b5 ac 0d0a") + line +
+                                       QByteArray::fromHex("89 96 89 0d0a") + line +
+                                       QByteArray::fromHex("88 bc ae bc ba bb 0d0a") + line));
         const auto read = ReadComparisonFile(path);
         QVERIFY(read.has_value());
         const auto n = static_cast<qint16>(number);
@@ -618,7 +680,7 @@ class TestStorage : public QObject {
 
     void hugeSingleLineIsCutAtTheReadLimit() {
         const QString path = Path(QStringLiteral("huge.lnd"));
-        QVERIFY(WriteFixture(path, QByteArray(8 * 1024 * 1024, char('A' + 71))));
+        QVERIFY(WriteFixture(path, QByteArray(8 * 1024 * 1024, '\x88')));  // A scrambled
         QElapsedTimer timer;
         timer.start();
         const auto read = ReadComparisonFile(path);
@@ -629,10 +691,11 @@ class TestStorage : public QObject {
     }
 
     void manyLinesStopAtTheEighth() {
-        QByteArray content;
-        for (int i = 0; i < 200000; ++i) {
-            content += SavedLine(QByteArray::number(i)) + "\r\n";
-        }
+        // 0 to 7 scrambled, then 199 992 more lines of 8.
+        QByteArray content = QByteArray::fromHex(
+            "77 0d0a 78 0d0a 79 0d0a 7a 0d0a"
+            "7b 0d0a 7c 0d0a 7d 0d0a 7e 0d0a");
+        content += QByteArray("\x7f\r\n").repeated(199992);
         const QString path = Path(QStringLiteral("many.lnd"));
         QVERIFY(WriteFixture(path, content));
         const auto read = ReadComparisonFile(path);

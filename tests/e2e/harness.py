@@ -11,13 +11,18 @@ import json
 import os
 import select
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
 
 # How long one helper command (xdotool, xprop, wmctrl, ...) may take.
 COMMAND_SECONDS = 20
+# How long a session's own pieces may take to come up (the display, the bus, the window manager
+# or the compositor): sized for a two-core machine that is busy building or installing, where a
+# start that takes a second when the machine is quiet has been seen to take over 15.
+SETUP_SECONDS = 60
+# How long a wait for a window or a text of the program lasts by default, first windows included.
+WINDOW_SECONDS = 30
 # How long one reading of the accessibility bus may take.
 READ_SECONDS = 30
 
@@ -134,21 +139,23 @@ def saved_file(path, values):
     return path
 
 
-def session_bus(env, accessibility):
+def session_bus(env, accessibility, processes):
     """Gives the session whose environment is `env` a private session bus, on which the
     program's toolkit always publishes its accessibility tree (the accessibility bus starts on
-    it when asked for); without accessibility, no bus and no accessibility bridge at all.
-    Returns the bus daemon's pid, or None."""
+    it when asked for); without accessibility, no bus and no accessibility bridge at all. The
+    bus daemon stays a child of this process, one of the session's `processes`, so that the
+    tear-down ends it even when it is slow to say its address."""
     if not accessibility:
         env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
         env["NO_AT_BRIDGE"] = "1"
-        return None
-    bus = run_command(["dbus-daemon", "--session", "--fork", "--print-address=1",
-                       "--print-pid=1"], env, check=True).stdout.split()
-    env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+        return
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    processes.append(bus)
+    address, _ = read_line(bus, b"", SETUP_SECONDS, "the session bus", "address")
+    env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
     env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     env.pop("NO_AT_BRIDGE", None)
-    return int(bus[1])
 
 
 def start_xvfb(processes, screen):
@@ -161,12 +168,12 @@ def start_xvfb(processes, screen):
     os.close(write_fd)
     processes.append(xvfb)
     number = b""
-    deadline = time.monotonic() + COMMAND_SECONDS
+    deadline = time.monotonic() + SETUP_SECONDS
     try:
         while not number.endswith(b"\n"):
             left = deadline - time.monotonic()
             if left <= 0 or not select.select([read_fd], [], [], left)[0]:
-                raise Timeout("Xvfb gave no display number within %d s" % COMMAND_SECONDS)
+                raise Timeout("Xvfb gave no display number within %d s" % SETUP_SECONDS)
             chunk = os.read(read_fd, 64)
             if not chunk:
                 raise RuntimeError("Xvfb did not start (exit status %s)" % xvfb.poll())
@@ -176,11 +183,12 @@ def start_xvfb(processes, screen):
     return ":" + number.decode().strip()
 
 
-def tear_down(programs, helper, processes, bus_pid, folders):
+def tear_down(programs, helper, processes, folders):
     """Ends a session: kills the program's processes, closes the pipes of the helper that read
-    them (one that died leaves a broken pipe behind), ends the session's own processes, last
-    started first, and its session bus, and removes its folders. A process that will not end
-    keeps none of the others running: the first such failure is raised after all the rest."""
+    them (one that died leaves a broken pipe behind), ends the session's own processes (its
+    display, bus, window manager or compositor), last started first, and removes its folders.
+    A process that will not end keeps none of the others running: the first such failure is
+    raised after all the rest."""
     failures = []
 
     def stop(process, at_once):
@@ -199,6 +207,9 @@ def tear_down(programs, helper, processes, bus_pid, folders):
                 process.wait(timeout=5)
         except Exception as failure:
             failures.append(failure)
+        finally:
+            if process.stdout is not None:
+                process.stdout.close()  # the bus's, read for its address
 
     for program in programs:
         stop(program, at_once=True)
@@ -210,11 +221,6 @@ def tear_down(programs, helper, processes, bus_pid, folders):
                 pass
     for process in reversed(processes):
         stop(process, at_once=False)
-    if bus_pid:
-        try:
-            os.kill(bus_pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
     for folder in folders:
         if folder:
             shutil.rmtree(folder, ignore_errors=True)
@@ -237,7 +243,6 @@ class BaseSession:
         self.processes = []
         self.programs = []
         self.helper = None
-        self.bus_pid = None
 
     def __enter__(self):
         try:
@@ -262,7 +267,7 @@ class BaseSession:
 
     def __exit__(self, *exc):
         tear_down(self.started_programs(), self.helper and self.helper.process,
-                  self.processes, self.bus_pid, (self.home, self.runtime))
+                  self.processes, (self.home, self.runtime))
         return False
 
     def run(self, args, check=False, timeout=COMMAND_SECONDS, env=None, cwd=None):
@@ -292,6 +297,7 @@ def texts_of(entries):
 class Session(BaseSession):
     HOME_PREFIX = "lindenmere-e2e-"
     RUNTIME_PREFIX = "lindenmere-runtime-"
+    WINDOW_MANAGER = ["openbox", "--sm-disable"]
 
     def __init__(self, binary, artefacts=None, accessibility=False):
         super().__init__(binary, artefacts)
@@ -311,13 +317,16 @@ class Session(BaseSession):
             "HOME": self.home,
             "QT_QPA_PLATFORM": "xcb",
         })
-        self.bus_pid = session_bus(self.env, self.accessibility)
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        session_bus(self.env, self.accessibility, self.processes)
+        wm = subprocess.Popen(self.WINDOW_MANAGER, env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
         self.processes.append(wm)
-        wait_until("the window manager", lambda: self._wm_running(), timeout=15)
+        wait_until("the window manager", lambda: self._wm_running(wm), timeout=SETUP_SECONDS)
 
-    def _wm_running(self):
+    def _wm_running(self, wm):
+        if wm.poll() is not None:
+            raise RuntimeError("the window manager %s ended at start (status %s)" % (
+                " ".join(self.WINDOW_MANAGER), wm.returncode))
         props = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
         return "window id" in props.stdout
 
@@ -370,11 +379,11 @@ class Session(BaseSession):
     def titles(self, pid=None):
         return sorted(self.title(w) for w in self.windows(pid=pid))
 
-    def wait_window(self, name, pid=None, timeout=20):
+    def wait_window(self, name, pid=None, timeout=WINDOW_SECONDS):
         return wait_until("a window titled %r" % name,
                           lambda: self.windows(pid=pid, name="^%s$" % name), timeout)[0]
 
-    def wait_no_window(self, pid=None, timeout=20):
+    def wait_no_window(self, pid=None, timeout=WINDOW_SECONDS):
         wait_until("no window left", lambda: not self.windows(pid=pid), timeout)
 
     def activate(self, window):
@@ -426,7 +435,7 @@ class Session(BaseSession):
                 found.append(window)
         return found
 
-    def window_of_width(self, pid, width, name="Lindenmere v1.10", timeout=20):
+    def window_of_width(self, pid, width, name="Lindenmere v1.10", timeout=WINDOW_SECONDS):
         """Waits for a mapped window of the process with that title and client width (the
         program's windows share one title and differ in size)."""
         return wait_until("a window %d pixels wide titled %r" % (width, name),
@@ -461,7 +470,7 @@ class Session(BaseSession):
         for a check that no window (or no such window) is showing."""
         return self.read_screen()["windows"]
 
-    def shown(self, timeout=10):
+    def shown(self, timeout=WINDOW_SECONDS):
         """Everything the program's windows show, read through the accessibility bus: the first
         whole reading (no object vanished while it was read) of at least one window. Fails if
         there is none within `timeout` seconds, so a check that some text is not shown can
@@ -496,12 +505,12 @@ class Session(BaseSession):
             self.xdotool_out("key", "--clearmodifiers", "Tab")
         raise AssertionError("Tab never reached %r (focus is on %r)" % (name, self.focused()))
 
-    def wait_contained(self, text, timeout=20):
+    def wait_contained(self, text, timeout=WINDOW_SECONDS):
         """Waits until some shown text (a label, a text box's whole contents) contains `text`."""
         return wait_until("%r to be shown" % text,
                           lambda: any(text in t for t in self.shown_texts()), timeout)
 
-    def wait_shown(self, text, timeout=20):
+    def wait_shown(self, text, timeout=WINDOW_SECONDS):
         return wait_until("%r to be shown" % text, lambda: text in self.shown_texts(), timeout)
 
     def screenshot(self, name, window=None):

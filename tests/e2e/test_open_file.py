@@ -17,7 +17,7 @@ MAIN, DISPLAY = 591, 746  # the windows' widths
 class OpenFile(unittest.TestCase):
     def refusal(self, s, second):
         """The second copy's "Application is already running", answered; it then ends."""
-        box = s.wait_window("Lindenmere", pid=second.pid, timeout=15)
+        box = s.wait_window("Lindenmere", pid=second.pid)
         s.wait_shown("Application is already running")
         s.key("Return", window=box)
         self.assertEqual(second.wait(timeout=15), 0)

@@ -32,8 +32,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (BaseSession, LineHelper, ReaderFailed, Timeout, read_line,  # noqa: E402
-                     session_bus, start_xvfb, texts_of, wait_until)
+from harness import (SETUP_SECONDS, WINDOW_SECONDS, BaseSession, LineHelper,  # noqa: E402
+                     ReaderFailed, Timeout, read_line, session_bus, start_xvfb, texts_of,
+                     wait_until)
 
 # How long one request to the driver may take.
 REQUEST_SECONDS = 30
@@ -62,6 +63,7 @@ def mapped_libraries(pid):
 class WaylandSession(BaseSession):
     HOME_PREFIX = "lindenmere-wl-"
     RUNTIME_PREFIX = "lindenmere-wl-runtime-"
+    COMPOSITOR = "weston"
 
     def __init__(self, binary, artefacts=None, seat=True, accessibility=True):
         super().__init__(binary, artefacts)
@@ -83,7 +85,7 @@ class WaylandSession(BaseSession):
         base.update({"XDG_RUNTIME_DIR": self.runtime, "HOME": self.home,
                      "XDG_CONFIG_HOME": self.config})
         weston_env = dict(base)
-        args = ["weston", "--socket=" + self.socket_name, "--use-pixman", "--debug",
+        args = [self.COMPOSITOR, "--socket=" + self.socket_name, "--use-pixman", "--debug",
                 "--idle-time=0", "--width=%d" % SCREEN[0], "--height=%d" % SCREEN[1],
                 "--log=" + self.weston_log]
         if self.seat:
@@ -97,14 +99,14 @@ class WaylandSession(BaseSession):
                                        stderr=subprocess.DEVNULL, start_new_session=True)
         self.processes.append(self.weston)
         self.wayland_socket = os.path.join(self.runtime, self.socket_name)
-        wait_until("Weston to take connections", self._weston_ready, timeout=20)
+        wait_until("Weston to take connections", self._weston_ready, timeout=SETUP_SECONDS)
 
         self.env = dict(base)
         self.env.update({"WAYLAND_DISPLAY": self.socket_name, "XDG_SESSION_TYPE": "wayland",
                          # Qt's Wayland text input needs a seat's keyboard when a text box
                          # draws its cursor; the compose input method needs nothing.
                          "QT_IM_MODULE": "compose"})
-        self.bus_pid = session_bus(self.env, self.accessibility)
+        session_bus(self.env, self.accessibility, self.processes)
 
     def _start_xvfb(self):
         return start_xvfb(self.processes, "%dx%dx24" % SCREEN)
@@ -204,7 +206,7 @@ class WaylandSession(BaseSession):
         atspi_dump.py reads them, each with the pid of its copy."""
         return self.request(op="read")["reading"]
 
-    def shown(self, pid=None, timeout=10):
+    def shown(self, pid=None, timeout=WINDOW_SECONDS):
         """The entries of the first whole reading (nothing vanished while it was read) with at
         least one window of that copy; fails if there is none in time."""
         deadline = time.monotonic() + timeout
@@ -225,16 +227,16 @@ class WaylandSession(BaseSession):
     def windows(self, pid=None):
         return [w for w in self.read_screen()["windows"] if pid is None or w["pid"] == pid]
 
-    def wait_window(self, name, pid=None, timeout=20):
+    def wait_window(self, name, pid=None, timeout=WINDOW_SECONDS):
         """Waits for a showing top-level window of that title; returns its reading."""
         return wait_until("a window titled %r" % name, lambda: next(
             (w for w in self.windows(pid) if w["name"] == name), None), timeout)
 
-    def wait_shown(self, text, pid=None, timeout=20):
+    def wait_shown(self, text, pid=None, timeout=WINDOW_SECONDS):
         return wait_until("%r to be shown" % text, lambda: text in self.shown_texts(pid),
                           timeout)
 
-    def wait_contained(self, text, pid=None, timeout=20):
+    def wait_contained(self, text, pid=None, timeout=WINDOW_SECONDS):
         return wait_until("%r to be shown" % text,
                           lambda: any(text in t for t in self.shown_texts(pid)), timeout)
 

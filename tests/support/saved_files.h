@@ -51,6 +51,18 @@ inline QByteArray SavedFile(const QList<QByteArray>& values) {
     return bytes;
 }
 
+// ANNA, 15 June 1980, and BOB, 20 August 1991, saved: typed byte for byte, each Windows-1252
+// byte of a value plus 71, each line ended by CR LF.
+inline const QByteArray kAnnaAndBobFile = QByteArray::fromHex(
+    "88 95 95 88 0d0a"        // ANNA
+    "78 7c 0d0a"              // 15
+    "91 bc b5 ac 0d0a"        // June
+    "78 80 7f 77 0d0a"        // 1980
+    "89 96 89 0d0a"           // BOB
+    "79 77 0d0a"              // 20
+    "88 bc ae bc ba bb 0d0a"  // August
+    "78 80 80 78 0d0a");      // 1991
+
 // Writes a fixture file; false when it could not be written whole.
 inline bool WriteFixture(const QString& path, const QByteArray& bytes) {
     QFile file(path);

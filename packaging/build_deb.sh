@@ -15,25 +15,28 @@ if [ $# -lt 1 ]; then
     exit 2
 fi
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-out=$1
+out=$(realpath -m "$1")
 shift
 upstream=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 upstream=${upstream%-*}
 upstream=${upstream#*:}
 
-tree="$(realpath -m "$out")/lindenmere-$upstream"
 # Debian's build flags map the build folder's path out of the program and its debugging symbols
 # only when the path holds nothing but letters, digits and - + : . ~ / _ (dpkg-buildflags drops
-# the mapping rather than quote anything else); elsewhere the path would land in the package.
-case "$tree" in
-    *[!-+:.0-9a-zA-Z~/_]*)
-        echo "$0: $tree: a build folder whose path holds other characters than letters," \
-             "digits and - + : . ~ / _ would leave its path in the package" >&2
-        exit 2
+# the mapping rather than quote anything else), and make cannot build in a path with a colon.
+# Elsewhere (a blank in the path, say) the packages are built in a temporary folder and moved.
+work=$out
+case "$out" in
+    *[!-+.0-9a-zA-Z~/_]*)
+        work=$(mktemp -d /tmp/lindenmere-deb.XXXXXX)
+        trap 'rm -rf "$work"' EXIT
         ;;
 esac
 rm -rf "$out"
-mkdir -p "$tree"
-tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
-cd "$tree"
-dpkg-buildpackage -us -uc -b "$@"
+mkdir -p "$out" "$work/lindenmere-$upstream"
+tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . |
+    tar -C "$work/lindenmere-$upstream" -xf -
+(cd "$work/lindenmere-$upstream" && dpkg-buildpackage -us -uc -b "$@")
+if [ "$work" != "$out" ]; then
+    mv "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes "$work/lindenmere-$upstream" "$out"/
+fi

@@ -3,6 +3,7 @@ the build folders, which are no part of the source (as packaging/build_deb.sh co
 
 import os
 import shutil
+import signal
 import subprocess
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -35,3 +36,23 @@ def built_package():
         raise AssertionError("LINDENMERE_DEB names no package (%r); `make test` builds it with "
                              "`make package` and passes it in" % deb)
     return deb
+
+
+def run_bounded(args, seconds, what, **kwargs):
+    """Runs a long job (a whole build, autopkgtest) in a process group of its own and returns its
+    exit status; when it is not done within `seconds`, kills the whole group, so that nothing it
+    started runs on, and fails."""
+    try:
+        job = subprocess.Popen(args, start_new_session=True, **kwargs)
+    except FileNotFoundError:
+        raise AssertionError("%s is not installed (`make test` installs it)" % args[0]) from None
+    try:
+        return job.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        os.killpg(job.pid, signal.SIGKILL)
+        job.wait()
+        raise AssertionError("%s did not end within %d s" % (what, seconds)) from None
+    finally:
+        if job.poll() is None:
+            os.killpg(job.pid, signal.SIGKILL)
+            job.wait()

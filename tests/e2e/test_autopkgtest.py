@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from source_tree import built_package, copy_source, run  # noqa: E402
+from source_tree import built_package, copy_source, run, run_bounded  # noqa: E402
 
 ARTEFACTS = os.environ.get("LINDENMERE_ARTEFACTS")
 
@@ -45,15 +45,16 @@ class Autopkgtest(unittest.TestCase):
         try:
             # The tests run from a copy of the source tree, without the build folders.
             tree = copy_source(os.path.join(cls.scratch, "lindenmere"))
-            output = os.path.join(ARTEFACTS or cls.scratch, "autopkgtest")
-            shutil.rmtree(output, ignore_errors=True)
-            cls.output = output
-            try:
-                cls.result = run(["autopkgtest", "--output-dir", output, deb, tree + "/",
-                                  "--", "null"], timeout=AUTOPKGTEST_SECONDS)
-            except subprocess.TimeoutExpired as expired:
-                raise AssertionError("autopkgtest did not end within %d s:\n%s" % (
-                    AUTOPKGTEST_SECONDS, expired.stdout or "")) from None
+            cls.output = os.path.join(ARTEFACTS or cls.scratch, "autopkgtest")
+            shutil.rmtree(cls.output, ignore_errors=True)
+            cls.said_path = os.path.join(cls.scratch, "autopkgtest.out")
+            with open(cls.said_path, "wb") as said:
+                cls.status = run_bounded(
+                    ["autopkgtest", "--output-dir", cls.output, deb, tree + "/", "--", "null"],
+                    AUTOPKGTEST_SECONDS, "autopkgtest", stdout=said, stderr=subprocess.STDOUT)
+        except BaseException:
+            shutil.rmtree(cls.scratch, ignore_errors=True)
+            raise
         finally:
             cls.installed = installed_version("lindenmere")
             if cls.installed is not None:
@@ -68,9 +69,13 @@ class Autopkgtest(unittest.TestCase):
         path = os.path.join(self.output, "summary")
         if not os.path.isfile(path):
             self.fail("autopkgtest wrote no summary (status %d):\n%s" % (
-                self.result.returncode, self.result.stdout + self.result.stderr))
+                self.status, self.autopkgtest_said()))
         with open(path) as f:
             return f.read()
+
+    def autopkgtest_said(self):
+        with open(self.said_path, errors="replace") as f:
+            return f.read()[-6000:]
 
     def said(self, test):
         """What the test wrote while it ran, from autopkgtest's log."""
@@ -95,7 +100,7 @@ class Autopkgtest(unittest.TestCase):
                 if results.get(test) != "PASS":
                     self.fail("autopkgtest's test %r: %s\n%s" % (
                         test, results.get(test), self.said(test)))
-        self.assertEqual(self.result.returncode, 0, self.result.stdout + self.result.stderr)
+        self.assertEqual(self.status, 0, self.autopkgtest_said())
 
 
 if __name__ == "__main__":

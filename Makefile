@@ -12,14 +12,17 @@ RUN_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
                 libgl-dev fonts-dejavu-core xvfb xauth qt6-wayland
 # The fuzzing build (clang's libFuzzer and sanitizer runtimes):
 FUZZ_PACKAGES := clang libclang-rt-dev
-# Building the Debian package (CPack works out its dependencies with dpkg-shlibdeps and file):
-PACKAGE_PACKAGES := dpkg-dev file
+# Building the Debian package from debian/ (its Build-Depends are these and RUN_PACKAGES):
+PACKAGE_PACKAGES := dpkg-dev debhelper
 # The tests: the virtual display and its tools, the accessibility bus, the screen reader, the
-# clipboard, the PDF reader, and the checkers of the package, its menu entry, metadata, manual
-# page and file type:
+# clipboard, the PDF reader, the checkers of the package, its menu entry, metadata, manual page
+# and file type, and for the package's own tests two builds compared bit for bit (one under a
+# shifted clock with faketime, in a locale compiled from `locales`; diffoscope shows a
+# difference) and autopkgtest:
 TEST_PACKAGES := xdotool openbox x11-utils imagemagick poppler-utils python3 python3-pyatspi orca \
                  at-spi2-core dbus dbus-x11 wmctrl xclip weston desktop-file-utils lintian \
-                 appstream man-db xdg-utils shared-mime-info libfile-mimeinfo-perl libglib2.0-bin
+                 appstream man-db xdg-utils shared-mime-info libfile-mimeinfo-perl libglib2.0-bin \
+                 faketime locales diffoscope autopkgtest
 # The benchmarks, which drive the release build on a private virtual display:
 BENCH_PACKAGES := python3 openbox x11-utils xdotool
 
@@ -71,11 +74,13 @@ run: release
 	    build/release/app/lindenmere; \
 	fi
 
-# The Debian package of the release build, alone in build/release/deb/.
-DEB_DIR := build/release/deb
-package: release deps-package
-	rm -rf $(DEB_DIR)
-	cd build/release && cpack -G DEB -B $(CURDIR)/$(DEB_DIR)
+# The Debian package, built from debian/ by dpkg-buildpackage as Debian builds it (with the unit
+# tests, unless DEB_BUILD_OPTIONS says nocheck), in build/deb/: lindenmere_<version>_<arch>.deb
+# beside its debugging symbols (packaging/build_deb.sh).
+DEB_DIR := build/deb
+DEB_BUILD_OPTIONS ?= parallel=$(JOBS)
+package: deps-run deps-package
+	DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS)" packaging/build_deb.sh $(DEB_DIR)
 
 fuzz-build: deps-fuzz deps-run
 	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINDENMERE_FUZZ=ON
@@ -92,12 +97,14 @@ fuzz: fuzz-build
 	done
 
 # The end-to-end tests start the release build, the program as a user gets it, and check its
-# Debian package; each fuzz target runs over its seed corpus.
+# Debian package; each fuzz target runs over its seed corpus. The package is built without its
+# unit tests here, as they run below under the sanitizers.
+test-build: DEB_BUILD_OPTIONS = nocheck parallel=$(JOBS)
 test-build: release fuzz-build package deps-test
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLINDENMERE_SANITIZE=ON \
 	      -DLINDENMERE_E2E_BINARY=$(CURDIR)/build/release/app/lindenmere \
 	      -DLINDENMERE_FUZZ_DIR=$(CURDIR)/build/fuzz/fuzz \
-	      -DLINDENMERE_DEB="$$(echo $(CURDIR)/$(DEB_DIR)/*.deb)"
+	      -DLINDENMERE_DEB="$$(echo $(CURDIR)/$(DEB_DIR)/lindenmere_*.deb)"
 	cmake --build build/test -j $(JOBS)
 
 test: test-build

@@ -3,11 +3,11 @@ carries starts, and a desktop learns from it that .lnd files are saved compariso
 program opens."""
 
 import configparser
+import glob
 import gzip
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -15,10 +15,10 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import Session, saved_file  # noqa: E402
+from source_tree import SOURCE, built_package, copy_source, run as run_tool  # noqa: E402
 
-DEB = os.environ.get("LINDENMERE_DEB", "")
 ARTEFACTS = os.environ.get("LINDENMERE_ARTEFACTS")
-README = os.path.join(os.path.dirname(__file__), "..", "..", "README.md")
+README = os.path.join(SOURCE, "README.md")
 
 MAIN_TITLE = "Lindenmere v1.10"
 MAIN_WIDTH = 591
@@ -43,21 +43,16 @@ EXPECTED_FILES = [
 PAIR = ["ANNA", "3", "March", "1990", "BRAN", "21", "June", "1988"]
 
 
-def run(args, **kwargs):
-    try:
-        return subprocess.run(args, capture_output=True, text=True, timeout=120, **kwargs)
-    except FileNotFoundError:
-        raise AssertionError("%s is not installed (`make test` installs it)" % args[0]) from None
+def run(args, timeout=120, **kwargs):
+    return run_tool(args, timeout=timeout, **kwargs)
 
 
 class Package(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if not DEB or not os.path.isfile(DEB):
-            raise AssertionError("LINDENMERE_DEB names no package (%r); `make test` builds it with "
-                                 "`make package` and passes it in" % DEB)
+        cls.deb = built_package()
         cls.root = tempfile.mkdtemp(prefix="lindenmere-deb-")
-        extracted = run(["dpkg-deb", "-x", DEB, cls.root])
+        extracted = run(["dpkg-deb", "-x", cls.deb, cls.root])
         if extracted.returncode != 0:
             raise AssertionError("dpkg-deb -x failed: " + extracted.stderr)
         cls.usr = os.path.join(cls.root, "usr")
@@ -70,12 +65,12 @@ class Package(unittest.TestCase):
         return os.path.join(self.usr, relative)
 
     def control(self, field):
-        return run(["dpkg-deb", "-f", DEB, field], check=True).stdout.strip()
+        return run(["dpkg-deb", "-f", self.deb, field], check=True).stdout.strip()
 
     # -- what the package is and holds -----------------------------------------------------
     def test_name_version_and_control_fields(self):
         arch = run(["dpkg", "--print-architecture"], check=True).stdout.strip()
-        self.assertEqual(os.path.basename(DEB), "lindenmere_1.10-1_%s.deb" % arch)
+        self.assertEqual(os.path.basename(self.deb), "lindenmere_1.10-1_%s.deb" % arch)
         for field, expected in (("Package", "lindenmere"), ("Version", "1.10-1"),
                                 ("Architecture", arch), ("Priority", "optional"),
                                 ("Recommends", "qt6-wayland"), ("Homepage", HOMEPAGE)):
@@ -134,19 +129,47 @@ class Package(unittest.TestCase):
                          r"\n\s+lindenmere \[OPTION\]\.\.\. \[--\] \[FILE\]\n")
 
     # -- Debian's and freedesktop.org's checkers --------------------------------------------
-    def test_lintian_finds_no_error_and_every_warning_is_explained(self):
-        lint = run(["lintian", "--fail-on", "error", DEB])
-        tags = [line for line in lint.stdout.splitlines() if line[:2] in ("E:", "W:")]
-        errors = [line for line in tags if line.startswith("E:")]
-        self.assertEqual(errors, [], lint.stdout + lint.stderr)
-        self.assertEqual(lint.returncode, 0, lint.stdout + lint.stderr)
+    def source_package(self, folder):
+        """The source package, as dpkg-source builds it from a copy of the source tree: the
+        upstream tarball (everything but debian/) and debian/ packed beside it. Returns the
+        .dsc file."""
+        upstream = self.control("Version").rsplit("-", 1)[0]
+        tree = os.path.join(folder, "lindenmere-" + upstream)
+        copy_source(tree, leave_out=["debian"])
+        packed = run(["tar", "-C", folder, "-cJf",
+                      os.path.join(folder, "lindenmere_%s.orig.tar.xz" % upstream),
+                      os.path.basename(tree)])
+        self.assertEqual(packed.returncode, 0, packed.stderr)
+        shutil.copytree(os.path.join(SOURCE, "debian"), os.path.join(tree, "debian"))
+        built = run(["dpkg-source", "-b", os.path.basename(tree)], cwd=folder)
+        self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+        return os.path.join(folder, "lindenmere_%s.dsc" % self.control("Version"))
+
+    def test_lintian_finds_no_error_and_every_tag_is_explained(self):
+        # The binary build (both packages and the build's record) and the source package, with
+        # every tag lintian has: errors, warnings, information and pedantic remarks.
+        changes = glob.glob(os.path.join(os.path.dirname(self.deb), "lindenmere_*.changes"))
+        self.assertEqual(len(changes), 1, "`make package` leaves one .changes beside the .deb")
         with open(README) as f:
             readme = f.read()
-        for line in tags:
-            tag = line.split()[2]
-            with self.subTest(warning=tag):
-                self.assertTrue("`%s`" % tag in readme,
-                                "lintian warns %r and the README does not list it" % line)
+        folder = tempfile.mkdtemp(prefix="lindenmere-source-")
+        try:
+            for what, checked in (("binary", changes[0]), ("source", self.source_package(folder))):
+                lint = run(["lintian", "--pedantic", "--display-info", "--fail-on", "error",
+                            checked], timeout=300)
+                # "W: lindenmere: <tag> ..." or "I: lindenmere source: <tag> ..."
+                tags = re.findall(r"(?m)^([EWIPX]: \S+(?: source)?: (\S+).*)$", lint.stdout)
+                with self.subTest(build=what):
+                    self.assertEqual([line for line, _ in tags if line.startswith("E:")], [],
+                                     lint.stdout + lint.stderr)
+                    self.assertEqual(lint.returncode, 0, lint.stdout + lint.stderr)
+                for line, tag in tags:
+                    with self.subTest(build=what, tag=tag):
+                        self.assertTrue("`%s`" % tag in readme,
+                                        "lintian says %r and the README does not explain it"
+                                        % line)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_appstream_metadata(self):
         metainfo = self.path("share/metainfo/%s.metainfo.xml" % APP_ID)
@@ -185,7 +208,7 @@ class Package(unittest.TestCase):
     def test_apt_can_install_it(self):
         # A simulation needs no lock; the package's dependencies must all be satisfiable.
         simulated = run(["apt-get", "install", "--simulate", "-o", "Debug::NoLocking=1",
-                         os.path.abspath(DEB)])
+                         os.path.abspath(self.deb)])
         self.assertEqual(simulated.returncode, 0, simulated.stdout + simulated.stderr)
         self.assertRegex(simulated.stdout, r"(?m)^Inst lindenmere \(1\.10-1 ")
         self.assertRegex(simulated.stdout, r"(?m)^Conf lindenmere \(1\.10-1 ")

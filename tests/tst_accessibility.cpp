@@ -247,7 +247,6 @@ class TestAccessibility : public QObject {
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QVERIFY(label->accessibleName().isEmpty());
             QCOMPARE(Accessible(control)->text(QAccessible::Name), label->text());
-            QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByKeyboard);
         } else {
             QVERIFY(qobject_cast<QTextEdit*>(control)->textInteractionFlags() &
                     Qt::TextSelectableByKeyboard);

@@ -92,12 +92,12 @@ void PlaceLastInOrder(std::initializer_list<QWidget*> siblings) {
 
 // A value a keyboard can reach and a screen reader reads, with the heading above it as its label.
 void MakeReachable(QWidget* value, QLabel* heading) {
-    if (auto* label = qobject_cast<QLabel*>(value)) {
-        label->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
-    } else if (auto* box = qobject_cast<QTextEdit*>(value)) {
+    if (auto* box = qobject_cast<QTextEdit*>(value)) {
         // A caret the arrow keys move through the text, line by line.
         box->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     }
+    // A label keeps its plain text: made selectable, each would carry a text document of its
+    // own, which costs the window most of a megabyte. Its text is its accessible name either way.
     // After the flags, which set a focus policy of their own (a click only).
     value->setFocusPolicy(Qt::StrongFocus);
     if (heading != nullptr) {

@@ -96,9 +96,9 @@ void MakeReachable(QWidget* value, QLabel* heading) {
         // A caret the arrow keys move through the text, line by line.
         box->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     }
-    // A label keeps its plain text: made selectable, each would carry a text document of its
-    // own, which costs the window most of a megabyte. Its text is its accessible name either way.
-    // After the flags, which set a focus policy of their own (a click only).
+    // A label stays plain text: a screen reader reads its text as its name either way, and
+    // selectable text would give every value a caret and a text document of its own. The focus
+    // policy comes after the flags, which set one of their own (a click only).
     value->setFocusPolicy(Qt::StrongFocus);
     if (heading != nullptr) {
         heading->setBuddy(value);

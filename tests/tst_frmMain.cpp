@@ -125,28 +125,29 @@ class TestFrmMain : public QObject {
     void geometry_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("container");
+        // In pixels, worked out by hand from the designed twips in the comments (15 to a pixel).
         QTest::addColumn<QRect>("rect");
         auto row = [](const char* name, const char* container, QRect rect) {
             QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container)
                                 << rect;
         };
-        row("Label61", "centralwidget", look::TwipRect(0, 0, 8865, 465));
-        row("Frame1", "centralwidget", look::TwipRect(0, 600, 8865, 3735));
-        row("Label5", "Frame1", look::TwipRect(120, 360, 8415, 495));
-        row("Frame4", "Frame1", look::TwipRect(120, 960, 2415, 2175));
+        row("Label61", "centralwidget", QRect(0, 0, 591, 31));   // 0, 0, 8865, 465
+        row("Frame1", "centralwidget", QRect(0, 40, 591, 249));  // 0, 600, 8865, 3735
+        row("Label5", "Frame1", QRect(8, 24, 561, 33));          // 120, 360, 8415, 495
+        row("Frame4", "Frame1", QRect(8, 64, 161, 145));         // 120, 960, 2415, 2175
         row("cmdOpen", "Frame4", QRect(16, 24, 129, 97));
-        row("Frame2", "Frame1", look::TwipRect(2640, 960, 6135, 1095));
+        row("Frame2", "Frame1", QRect(176, 64, 409, 73));  // 2640, 960, 6135, 1095
         row("txtName", "Frame2", QRect(184, 16, 209, 19));
-        row("cmbDate", "Frame2", look::TwipRect(2760, 600, 735, 315));
-        row("cmbMonth", "Frame2", look::TwipRect(3600, 600, 1335, 315));
-        row("cmbYear", "Frame2", look::TwipRect(5040, 600, 855, 315));
-        row("Frame3", "Frame1", look::TwipRect(2640, 2040, 6135, 1095));
+        row("cmbDate", "Frame2", QRect(184, 40, 49, 21));   // 2760, 600, 735, 315
+        row("cmbMonth", "Frame2", QRect(240, 40, 89, 21));  // 3600, 600, 1335, 315
+        row("cmbYear", "Frame2", QRect(336, 40, 57, 21));   // 5040, 600, 855, 315
+        row("Frame3", "Frame1", QRect(176, 136, 409, 73));  // 2640, 2040, 6135, 1095
         row("txtPartnerName", "Frame3", QRect(184, 16, 209, 19));
-        row("cmbPartnerDate", "Frame3", look::TwipRect(2760, 600, 735, 315));
-        row("cmbPartnerMonth", "Frame3", look::TwipRect(3600, 600, 1335, 315));
-        row("cmbPartnerYear", "Frame3", look::TwipRect(5040, 600, 855, 315));
+        row("cmbPartnerDate", "Frame3", QRect(184, 40, 49, 21));   // 2760, 600, 735, 315
+        row("cmbPartnerMonth", "Frame3", QRect(240, 40, 89, 21));  // 3600, 600, 1335, 315
+        row("cmbPartnerYear", "Frame3", QRect(336, 40, 57, 21));   // 5040, 600, 855, 315
         row("Command1", "Frame1", QRect(8, 216, 577, 25));
-        row("lblFullBrand", "centralwidget", look::TwipRect(0, 4440, 8865, 495));
+        row("lblFullBrand", "centralwidget", QRect(0, 296, 591, 33));  // 0, 4440, 8865, 495
         row("lblCobrand", "centralwidget", QRect(0, 296, 591, 33));
     }
     void geometry() {
@@ -252,7 +253,7 @@ class TestFrmMain : public QObject {
             QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
         }
         // Every control is drawn in the installed family the design fonts map to.
-        QCOMPARE(QFontInfo(command1->font()).family(), look::FontFamily());
+        QCOMPARE(QFontInfo(command1->font()).family(), QStringLiteral("DejaVu Sans"));
     }
 
     void listsFilledAndPreselected() {

@@ -119,7 +119,7 @@ CHECK_TOOLS := cmake g++ clang++
 check:
 	@for tool in $(CHECK_TOOLS); do \
 	    command -v $$tool >/dev/null || { \
-	        echo "make check: $$tool is missing; 'make deps' (as root) installs what the builds need."; \
+	        echo "make check: $$tool is missing; 'make deps' (as root) installs it."; \
 	        exit 1; }; \
 	done
 	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINDENMERE_FUZZ=ON

@@ -253,7 +253,8 @@ class TestFrmFarewell : public QObject {
         QCOMPARE(f.child<QLabel>(QStringLiteral("lblGoToHome"))->text(),
                  QStringLiteral("Click Here To Visit Fernhollow Softwares"));
         const QString invitation = f.child<QPushButton>(QStringLiteral("Check1"))->text();
-        QVERIFY2(invitation.contains(QStringLiteral("www.fernhollowsoftwares.com")), qPrintable(invitation));
+        QVERIFY2(invitation.contains(QStringLiteral("www.fernhollowsoftwares.com")),
+                 qPrintable(invitation));
         QVERIFY(!invitation.contains(QLatin1Char('\n')));
         const QString catalogue = f.child<QLabel>(QStringLiteral("Label3"))->text();
         for (const char* subject : {"astrology", "psychic", "tarot", "numerology", "occult"}) {

@@ -121,6 +121,20 @@ bool IsClosed(int caller) {
     return got == 0 || (got < 0 && errno != EAGAIN);
 }
 
+// As many callers as the running copy serves at once, each connected and greeted; fewer when
+// one is not.
+std::vector<Descriptor> CallersInEveryPlace(const QString& socketPath) {
+    std::vector<Descriptor> callers;
+    for (int i = 0; i < kHandoffConnectionLimit; ++i) {
+        Descriptor caller = Connect(socketPath);
+        if (!caller.valid() || Outcome(caller.get()) != QLatin1String("greeted")) {
+            break;
+        }
+        callers.push_back(std::move(caller));
+    }
+    return callers;
+}
+
 // Counts the times a window is hidden.
 struct HideCounter : QObject {
     explicit HideCounter(QWidget& window) { window.installEventFilter(this); }
@@ -1009,12 +1023,8 @@ class TestHandoff : public QObject {
         FileHandoffServer server;
         QVERIFY(server.listen(folder.filePath(QStringLiteral("cap.socket"))));
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
-        std::vector<Descriptor> idle;
-        for (int i = 0; i < kHandoffConnectionLimit; ++i) {
-            idle.push_back(Connect(server.socketPath()));
-            QVERIFY(idle.back().valid());
-            QCOMPARE(Outcome(idle.back().get()), QStringLiteral("greeted"));
-        }
+        const std::vector<Descriptor> idle = CallersInEveryPlace(server.socketPath());
+        QCOMPARE(idle.size(), std::size_t(kHandoffConnectionLimit));
         // One more while all eight say nothing: it waits, and is greeted once the quietest has
         // been quiet for a second, which is closed for it.
         QElapsedTimer waited;
@@ -1037,11 +1047,8 @@ class TestHandoff : public QObject {
         FileHandoffServer server;
         QVERIFY(server.listen(folder.filePath(QStringLiteral("busy.socket"))));
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
-        std::vector<Descriptor> busy;
-        for (int i = 0; i < kHandoffConnectionLimit; ++i) {
-            busy.push_back(Connect(server.socketPath()));
-            QCOMPARE(Outcome(busy.back().get()), QStringLiteral("greeted"));
-        }
+        const std::vector<Descriptor> busy = CallersInEveryPlace(server.socketPath());
+        QCOMPARE(busy.size(), std::size_t(kHandoffConnectionLimit));
         const Descriptor next = Connect(server.socketPath());
         QVERIFY(next.valid());
         // Each of the eight sends a piece of its path every 300 ms: none is ever quiet a second.
@@ -1063,16 +1070,29 @@ class TestHandoff : public QObject {
         QCOMPARE(handed.at(0).at(0).toByteArray(), QByteArray("/a/a/a/a/a/a.lnd"));
     }
 
+    // Twenty callers at the same moment, before the running copy has had a chance to look: the
+    // system queues every one of them (a queue of the eight served would refuse the rest), and
+    // each is greeted in its turn.
+    void callersAtOnceAreQueued() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("queue.socket"))));
+        std::vector<Descriptor> callers;
+        for (int i = 0; i < 20; ++i) {
+            callers.push_back(Connect(server.socketPath()));
+            QVERIFY2(callers.back().valid(), qPrintable(QString::number(i)));
+        }
+        for (const Descriptor& caller : callers) {
+            QCOMPARE(Outcome(caller.get()), QStringLiteral("greeted"));
+        }
+    }
+
     // A start with a file while eight idle callers hold the socket hands it over.
     void aStartBesideEightIdleCallersHandsOver() {
         FileHandoffServer server;
         QVERIFY(server.listen(folder.filePath(QStringLiteral("idle.socket"))));
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
-        std::vector<Descriptor> idle;
-        for (int i = 0; i < kHandoffConnectionLimit; ++i) {
-            idle.push_back(Connect(server.socketPath()));
-            QCOMPARE(Outcome(idle.back().get()), QStringLiteral("greeted"));
-        }
+        const std::vector<Descriptor> idle = CallersInEveryPlace(server.socketPath());
+        QCOMPARE(idle.size(), std::size_t(kHandoffConnectionLimit));
         QCOMPARE(HandOverMeanwhile(server.socketPath(), "/tmp/pair.lnd", 3s), Handover::Taken);
         QCOMPARE(handed.size(), 1);
     }

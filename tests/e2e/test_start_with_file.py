@@ -166,7 +166,7 @@ class StartWithFile(unittest.TestCase):
             late = s.start(pair)
             box = s.wait_window("Lindenmere", pid=late.pid)
             s.wait_contained('The file "%s" was not opened: the program is closing.' % pair)
-            s.screenshot("start-with-file-closing", box)
+            s.screenshot("start-with-file-closing")
             s.key("Return", window=box)
             self.assertEqual(late.wait(timeout=START_SECONDS), NOT_OPENED, s.output(late))
             self.assertIsNone(first.poll())
@@ -194,7 +194,8 @@ class StartWithFile(unittest.TestCase):
             s.wait_shown("ANNA's Characteristics")
             for folder in starts:
                 self.assertEqual(os.listdir(os.path.join(folder, "rt")), [])
-            replacement = os.path.join(temporary, "runtime-" + pwd.getpwuid(os.geteuid()).pw_name)
+            user = pwd.getpwuid(os.geteuid()).pw_name
+            replacement = os.path.join(temporary, "runtime-" + user)
             self.assertIn("lindenmere.lock", os.listdir(replacement))
 
 

@@ -2,7 +2,8 @@
 opened or a start turned away: a name with a line feed, ".." after a symbolic link, a working
 folder that was removed, a name after "--" that the toolkit knows as an option, callers that
 hold the socket idle, twenty starts at once, the farewell dialog being up, a relative
-XDG_RUNTIME_DIR and a name near the system's longest path that is not UTF-8."""
+XDG_RUNTIME_DIR, a name near the system's longest path that is not UTF-8, and a copy that ends
+after its lock was deleted and a later copy took one."""
 
 import os
 import pwd
@@ -172,6 +173,35 @@ class StartWithFile(unittest.TestCase):
             self.assertIsNone(first.poll())
             s.key("Return", window=farewell)
             self.assertEqual(first.wait(timeout=START_SECONDS), 0)
+
+    def test_a_later_copys_lock_and_socket_stay(self):
+        """A copy whose lock file was deleted, beside which a second copy then started, leaves
+        the second copy's lock and socket alone when it ends normally."""
+        with Session(BINARY, ARTEFACTS, accessibility=True) as s:
+            lock = os.path.join(s.runtime, "lindenmere.lock")
+            address = os.path.join(s.runtime, "lindenmere.socket")
+            first = s.start()
+            s.window_of_width(first.pid, MAIN_WIDTH)
+            wait_until("the first copy's socket", lambda: os.path.exists(address))
+            first_socket = os.stat(address).st_ino
+            os.remove(lock)
+            second = s.start()
+            s.window_of_width(second.pid, MAIN_WIDTH)
+            wait_until("the second copy's socket",
+                       lambda: os.stat(address).st_ino != first_socket)
+            made = (os.stat(lock).st_ino, os.stat(address).st_ino)
+
+            s.close_window(s.window_of_width(first.pid, MAIN_WIDTH))
+            s.key("Return", window=s.window_of_width(first.pid, FAREWELL_WIDTH))  # Exit
+            self.assertEqual(first.wait(timeout=START_SECONDS), 0, s.output(first))
+            self.assertEqual((os.stat(lock).st_ino, os.stat(address).st_ino), made)
+
+            # The second copy still holds the lock and takes files.
+            pair = saved_file(os.path.join(s.home, "anna.lnd"), ANNA_AND_BOB)
+            third = s.start(pair)
+            self.handed_over(s, third)
+            s.window_of_width(second.pid, DISPLAY_WIDTH)
+            s.wait_shown("ANNA's Characteristics")
 
     def test_relative_runtime_folder_is_ignored(self):
         with Session(BINARY, ARTEFACTS, accessibility=True) as s:

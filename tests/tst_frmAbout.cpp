@@ -278,6 +278,47 @@ class TestFrmAbout : public QObject {
         QVERIFY(f.t.web.opened.isEmpty());
     }
 
+    // A click on a link opens its page and leaves the keyboard focus on OK: Enter and Esc, typed
+    // right after it, close the window as they do before any click.
+    void clickedLinkLeavesEnterAndEscToOK_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("pageKey");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("home page, Enter")
+            << "lblHomePage"
+            << "home-page" << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("home page, Esc")
+            << "lblHomePage"
+            << "home-page" << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::newRow("fully branded, Enter")
+            << "lblCoBrand"
+            << "fully-branded" << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("fully branded, Esc")
+            << "lblCoBrand"
+            << "fully-branded" << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    }
+    void clickedLinkLeavesEnterAndEscToOK() {
+        QFETCH(QString, link);
+        QFETCH(QString, pageKey);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        AboutFixture f;
+        QVERIFY(f.showActive());
+        auto* ok = f.child<QPushButton>(QStringLiteral("cmdOK"));
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        QSignalSpy finished(&f.about, &QDialog::finished);
+        QTest::mouseClick(f.child<QLabel>(link), Qt::LeftButton);
+        QCOMPARE(f.t.web.openedAddresses(), QStringList{testing::PageUrl(pageKey)});
+        QCOMPARE(QApplication::focusWidget(), ok);
+        // The key goes where a typed one goes: to the window, and in it to the focus.
+        QTest::keyClick(f.about.windowHandle(), Qt::Key(key));
+        QTRY_VERIFY(!f.about.isVisible());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), result);
+        QCOMPARE(f.t.web.openedAddresses(), QStringList{testing::PageUrl(pageKey)});
+    }
+
     // The menu command shows the window modally and returns once it is closed, leaving none.
     void showAboutReturnsWhenAccepted() {
         testing::TestServices t;

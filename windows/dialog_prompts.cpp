@@ -71,18 +71,20 @@ std::optional<QString> DialogPrompts::saveFileName(QWidget* parent,
     return RunFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
-bool DialogPrompts::choosePrinter(QWidget* parent, QPrinter& printer, bool selectionOnly) {
-    QPrintDialog dialog(&printer, parent);
-    // No page range to choose; Selection only when there is one.
+void SetUpPrintDialog(QPrintDialog& dialog, bool selectionOnly) {
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
     if (selectionOnly) {
         options |= QAbstractPrintDialog::PrintSelection;
     }
     dialog.setOptions(options);
-    if (selectionOnly) {
-        dialog.setPrintRange(QAbstractPrintDialog::Selection);
-    }
+    dialog.setPrintRange(selectionOnly ? QAbstractPrintDialog::Selection
+                                       : QAbstractPrintDialog::AllPages);
+}
+
+bool DialogPrompts::choosePrinter(QWidget* parent, QPrinter& printer, bool selectionOnly) {
+    QPrintDialog dialog(&printer, parent);
+    SetUpPrintDialog(dialog, selectionOnly);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -2,7 +2,13 @@
 
 #include "shell/prompts.h"
 
+class QPrintDialog;
+
 namespace lindenmere {
+
+// Sets up the printer dialog: it offers no page range (its "Pages from ... to ..." choice is
+// disabled), and the Selection range only when there is a selection, which it then chooses.
+void SetUpPrintDialog(QPrintDialog& dialog, bool selectionOnly);
 
 // The real message boxes and dialogs of the desktop.
 class DialogPrompts final : public Prompts {

@@ -57,6 +57,7 @@ frmAbout::frmAbout(Services& services, QWidget* parent)
     connect(ui_->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->lblHomePage, &LinkLabel::clicked, this, &frmAbout::lblHomePage_Click);
     connect(ui_->lblCoBrand, &LinkLabel::clicked, this, &frmAbout::lblCoBrand_Click);
+    look::CentreOnScreen(*this);
 }
 
 frmAbout::~frmAbout() = default;

@@ -175,6 +175,7 @@ frmFarewell::frmFarewell(Services& services, QWidget* parent)
     connect(ui_->Check1, &QPushButton::clicked, this, &frmFarewell::Check1_Click);
     connect(ui_->lblGoToHome, &LinkLabel::clicked, this, &frmFarewell::lblGoToHome_Click);
     connect(ui_->cmdSubmit, &QPushButton::clicked, this, &frmFarewell::cmdSubmit_Click);
+    look::CentreOnScreen(*this);
 }
 
 frmFarewell::~frmFarewell() = default;

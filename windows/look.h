@@ -43,7 +43,9 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 // Background and text colour for every role a label, text box, list or button paints with.
 void SetColours(QWidget* widget, const QColor& background, const QColor& text);
 
-// Moves a window, its frame included, to the middle of the screen it is on.
+// Moves a window, its frame included, to the middle of the screen it is on. A window not yet on
+// the screen has no frame yet: it is placed by the frame of the program's other windows and
+// moved once more as soon as the window manager has framed it, if its frame differs.
 void CentreOnScreen(QWidget& window);
 
 // The program icon in every size it was drawn in, each size decoded when it is first drawn;

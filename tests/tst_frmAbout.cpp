@@ -84,10 +84,8 @@ class TestFrmAbout : public QObject {
         QTest::newRow("Label2") << "Label2" << QRect(840, 240, 4305, 240) << true
                                 << "Lindenmere v1.10";
         QTest::newRow("Label1") << "Label1" << QRect(210, 720, 5745, 855) << false << "*";
-        QTest::newRow("lblHomePage")
-            // at the text's left edge, so that the site's full address fits in the window
-            << "lblHomePage" << QRect(210, 1800, 4650, 195) << true
-            << QStringLiteral("Click here to visit ") + kPublisherSite;
+        QTest::newRow("lblHomePage") << "lblHomePage" << QRect(1320, 1800, 4650, 195) << true
+                                     << QStringLiteral("Click here to visit ") + kPublisherSite;
         QTest::newRow("Label3") << "Label3" << QRect(150, 2280, 5925, 615) << false
                                 << "Home Business Opportunity. Start your own Internet business "
                                    "and make money online. Get this software fully branded for "
@@ -114,6 +112,24 @@ class TestFrmAbout : public QObject {
             QCOMPARE(label->text(), text);
         }
         QVERIFY(label->isVisibleTo(&f.about));
+    }
+
+    // The home page link starts at 1320 twips (88 pixels) and shows the whole address, scheme
+    // and all, on one line that ends inside the window.
+    void homePageLinkWholeAtItsLeftEdge() {
+        AboutFixture f;
+        QVERIFY(f.showActive());
+        auto* link = f.child<QLabel>(QStringLiteral("lblHomePage"));
+        QCOMPARE(link->text(),
+                 QStringLiteral("Click here to visit https://www.fernhollowsoftwares.com"));
+        QCOMPARE(link->pos(), QPoint(88, 120));
+        QVERIFY(!link->wordWrap());
+        const QFontMetrics metrics(link->font());
+        QVERIFY(link->width() >= metrics.horizontalAdvance(link->text()));
+        QVERIFY(link->height() < 2 * metrics.lineSpacing());
+        QVERIFY2(link->geometry().right() < 402, qPrintable(QString::number(link->width())));
+        QCOMPARE(link->font().pointSizeF(), 8.25);
+        QVERIFY(link->font().bold() && link->font().underline());
     }
 
     void rightsNotice() {

@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 #include <QApplication>
 #include <QHash>
+#include <QFontMetrics>
 #include <QIconEngine>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -37,6 +39,16 @@ void SetColours(QWidget* widget, const QColor& background, const QColor& text) {
         palette.setColor(role, text);
     }
     widget->setPalette(palette);
+}
+
+void NarrowToFit(QLabel& label, int width) {
+    QFont font = label.font();
+    for (int stretch = 100; stretch > QFont::ExtraCondensed &&
+                            QFontMetrics(font).horizontalAdvance(label.text()) > width;
+         --stretch) {
+        font.setStretch(stretch - 1);
+    }
+    label.setFont(font);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "content/program_font.h"
 
+class QLabel;
 class QWidget;
 
 namespace lindenmere::look {
@@ -42,6 +43,11 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
 // Background and text colour for every role a label, text box, list or button paints with.
 void SetColours(QWidget* widget, const QColor& background, const QColor& text);
+
+// Narrows the letters of a one-line label just enough that its caption takes at most `width`
+// pixels. The forms were laid out for a font narrower than the one drawn here; a link that would
+// run out of its window or frame at its designed place is kept whole there instead.
+void NarrowToFit(QLabel& label, int width);
 
 // Moves a window, its frame included, to the middle of the screen it is on. A window not yet on
 // the screen has no frame yet: it is placed by the frame of the program's other windows and

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "support/sign_tables.h"
 #include "support/test_services.h"
 #include "windows/comparison_file_dialogs.h"
+#include "windows/dialog_prompts.h"
 #include "windows/frmSave.h"
 #include "windows/look.h"
 
@@ -309,6 +311,63 @@ class TestFrmSave : public QObject {
         // Nothing before the report's first line, nothing after its last.
         QCOMPARE(lines.first(), firstLine);
         QCOMPARE(lines.last(), lastLine);
+    }
+
+    // The printer dialog offers no page range: "Pages from ... to ..." cannot be chosen. It offers
+    // Selection only when there is one, and then chooses it.
+    void printDialogOffersNoPageRange_data() {
+        QTest::addColumn<bool>("selection");
+        QTest::newRow("nothing selected") << false;
+        QTest::newRow("a selection") << true;
+    }
+    void printDialogOffersNoPageRange() {
+        QFETCH(bool, selection);
+        QPrinter printer;
+        PrintDialog dialog(&printer, nullptr, selection);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // The range choices sit among the options, which the dialog shows on request.
+        QAbstractButton* more = nullptr;
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->text().startsWith(QLatin1String("&Options"))) {
+                more = button;
+            }
+        }
+        QVERIFY(more);
+        more->click();
+        QRadioButton* all = nullptr;
+        QRadioButton* pages = nullptr;
+        QRadioButton* selected = nullptr;
+        for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+            if (button->text() == QLatin1String("Print all")) {
+                all = button;
+            } else if (button->text().startsWith(QLatin1String("Pages from"))) {
+                pages = button;
+            } else if (button->text() == QLatin1String("Selection")) {
+                selected = button;
+            }
+            // No choice of pages can be made, in any form the dialog offers one.
+            if (button->text().startsWith(QLatin1String("Pages"))) {
+                QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+            }
+        }
+        QVERIFY(all && pages && selected);
+        QVERIFY(all->isVisible() && pages->isVisible());
+        QCOMPARE(all->isChecked(), !selection);
+        QCOMPARE(selected->isVisible(), selection);
+        QCOMPARE(selected->isChecked(), selection);
+        if (const QString shots = qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR");
+            !shots.isEmpty()) {
+            QVERIFY(dialog.grab().save(
+                QDir(shots).filePath(selection ? QStringLiteral("print-dialog-selection.png")
+                                               : QStringLiteral("print-dialog.png"))));
+        }
+        dialog.reject();
+        // Shown again, it sets its choices up afresh: the range stays off.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(!pages->isEnabled());
+        dialog.reject();
     }
 
     void savingWritesTheCurrentComparison() {

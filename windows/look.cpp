@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 #include <QApplication>
-#include <QHash>
 #include <QFontMetrics>
+#include <QHash>
 #include <QIconEngine>
 #include <QLabel>
 #include <QPainter>

@@ -4,6 +4,7 @@ it has been moved away."""
 
 import os
 import re
+import shutil
 import sys
 import time
 import unittest
@@ -84,43 +85,60 @@ class WindowPlacement(unittest.TestCase):
                                top + height / 2, cx, cy)) from None
         s.screenshot("placement-" + name.replace(" ", "-"))
 
+    def keep_logs(self, s):
+        """The programs' own output, kept beside the screenshots."""
+        if not ARTEFACTS:
+            return
+        os.makedirs(ARTEFACTS, exist_ok=True)
+        for index in range(len(s.programs)):
+            if os.path.exists(s.log_of(index)):
+                shutil.copyfile(s.log_of(index),
+                                os.path.join(ARTEFACTS, "placement-program-%d.log" % index))
+
     def test_every_window_opens_in_the_middle_of_the_screen(self):
         with Session(BINARY, ARTEFACTS) as s:
-            pair = saved_file(os.path.join(s.home, "pair.lnd"), ANNA_AND_BOB)
-            program = s.start()
-            main = s.window_of_width(program.pid, MAIN)
-            self.assert_centred(s, main, "main window")
+            try:
+                self.visit(s)
+            finally:
+                self.keep_logs(s)
 
-            # A later start hands a saved comparison over: the result window opens.
-            handing = s.start(pair)
-            self.assertEqual(handing.wait(timeout=30), 0)
-            display = s.window_of_width(program.pid, DISPLAY)
-            self.assert_centred(s, display, "result window")
+    def visit(self, s):
+        """Each window in turn, from the main window to the farewell dialog."""
+        pair = saved_file(os.path.join(s.home, "pair.lnd"), ANNA_AND_BOB)
+        program = s.start()
+        main = s.window_of_width(program.pid, MAIN)
+        self.assert_centred(s, main, "main window")
 
-            # Moved to the screen's corner, the result window does not take the report along.
-            s.xdotool_out("windowmove", display, "0", "0")
-            wait_until("the result window in the corner",
-                       lambda: max((frame_of(s, display) or (999, 999))[:2]) <= 50, 20)
-            s.key("alt+p", window=display)
-            report = s.window_of_width(program.pid, REPORT)
-            self.assert_centred(s, report, "report window")
-            s.key("Escape", window=report)
-            wait_until("the report window to close",
-                       lambda: not s.windows_of_width(program.pid, REPORT))
+        # A later start hands a saved comparison over: the result window opens.
+        handing = s.start(pair)
+        self.assertEqual(handing.wait(timeout=30), 0)
+        display = s.window_of_width(program.pid, DISPLAY)
+        self.assert_centred(s, display, "result window")
 
-            s.key("alt+h", window=display)
-            s.key("a")
-            about = s.window_of_width(program.pid, ABOUT)
-            self.assert_centred(s, about, "about window")
-            s.key("Return", window=about)
-            wait_until("the about window to close",
-                       lambda: not s.windows_of_width(program.pid, ABOUT))
+        # Moved to the screen's corner, the result window does not take the report along.
+        s.xdotool_out("windowmove", display, "0", "0")
+        wait_until("the result window in the corner",
+                   lambda: max((frame_of(s, display) or (999, 999))[:2]) <= 50, 20)
+        s.key("alt+p", window=display)
+        report = s.window_of_width(program.pid, REPORT)
+        self.assert_centred(s, report, "report window")
+        s.key("Escape", window=report)
+        wait_until("the report window to close",
+                   lambda: not s.windows_of_width(program.pid, REPORT))
 
-            s.close_window(display)
-            farewell = s.window_of_width(program.pid, FAREWELL)
-            self.assert_centred(s, farewell, "farewell dialog")
-            s.key("Return", window=farewell)  # the focus is on Exit
-            self.assertEqual(program.wait(timeout=30), 0)
+        s.key("alt+h", window=display)
+        s.key("a")
+        about = s.window_of_width(program.pid, ABOUT)
+        self.assert_centred(s, about, "about window")
+        s.key("Return", window=about)
+        wait_until("the about window to close",
+                   lambda: not s.windows_of_width(program.pid, ABOUT))
+
+        s.close_window(display)
+        farewell = s.window_of_width(program.pid, FAREWELL)
+        self.assert_centred(s, farewell, "farewell dialog")
+        s.key("Return", window=farewell)  # the focus is on Exit
+        self.assertEqual(program.wait(timeout=30), 0)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 """Where the windows open: each in the middle of the screen with its whole frame (title bar and
 borders as the window manager draws them), the report window too after the result window under
-it has been moved away."""
+it has been moved away. And in the about window, a click on a link leaves Enter to OK."""
 
 import os
 import re
@@ -19,6 +19,7 @@ MAIN, DISPLAY, REPORT, ABOUT, FAREWELL = 591, 746, 515, 402, 741  # the windows'
 TOLERANCE = 1
 # How long a window must keep its place, once centred, to count as placed.
 STEADY_SECONDS = 0.5
+HOME_PAGE = "https://www.fernhollowsoftwares.com/lindenmere/ssd.php?page=home-page"
 
 
 def xwininfo_values(s, *args):
@@ -105,6 +106,13 @@ class WindowPlacement(unittest.TestCase):
     def visit(self, s):
         """Each window in turn, from the main window to the farewell dialog."""
         pair = saved_file(os.path.join(s.home, "pair.lnd"), ANNA_AND_BOB)
+        # xdg-open's browser on a desktop it does not know: one that notes the address.
+        opened = os.path.join(s.home, "opened.txt")
+        browser = os.path.join(s.home, "browser")
+        with open(browser, "w") as f:
+            f.write('#!/bin/sh\necho "$1" >> "%s"\n' % opened)
+        os.chmod(browser, 0o755)
+        s.env["BROWSER"] = browser
         program = s.start()
         main = s.window_of_width(program.pid, MAIN)
         self.assert_centred(s, main, "main window")
@@ -130,9 +138,16 @@ class WindowPlacement(unittest.TestCase):
         s.key("a")
         about = s.window_of_width(program.pid, ABOUT)
         self.assert_centred(s, about, "about window")
+        # A click on the home page link, then Enter: the click opens the page and leaves the
+        # focus on OK, so Enter closes the window and opens nothing more.
+        s.click(about, 88 + 20, 120 + 6)
+        wait_until("the home page in the browser", lambda: os.path.exists(opened), 30)
         s.key("Return", window=about)
         wait_until("the about window to close",
                    lambda: not s.windows_of_width(program.pid, ABOUT))
+        time.sleep(STEADY_SECONDS)  # a second opening would have been noted by now
+        with open(opened) as f:
+            self.assertEqual(f.read().split(), [HOME_PAGE])
 
         s.close_window(display)
         farewell = s.window_of_width(program.pid, FAREWELL)

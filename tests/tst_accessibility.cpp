@@ -412,7 +412,6 @@ class TestAccessibility : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(shown));
         auto* label = shown->findChild<LinkLabel*>(link);
         QVERIFY(label);
-        QCOMPARE(label->focusPolicy(), Qt::StrongFocus);
         QAccessibleInterface* iface = Accessible(label);
         QCOMPARE(iface->role(), QAccessible::Link);
         QCOMPARE(iface->text(QAccessible::Name), label->text());
@@ -431,6 +430,12 @@ class TestAccessibility : public QObject {
         QTest::keyClick(label, Qt::Key_Space);
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(t.web.openedAddresses(), QStringList(3, page));
+        // A click follows the link too, but leaves the keyboard focus where it was, so that
+        // Enter and Esc still reach the window's own buttons.
+        before->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(t.web.openedAddresses(), QStringList(4, page));
+        QCOMPARE(QApplication::focusWidget(), before);
         QVERIFY(t.prompts.messages.isEmpty());
     }
 

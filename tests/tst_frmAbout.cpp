@@ -86,11 +86,9 @@ class TestFrmAbout : public QObject {
         QTest::newRow("Label2") << "Label2" << QRect(56, 16, 287, 16) << true << "Lindenmere v1.10";
         // 210, 720, 5745, 855 twips
         QTest::newRow("Label1") << "Label1" << QRect(14, 48, 383, 57) << false << "*";
-        QTest::newRow("lblHomePage")
-            // at the text's left edge (210, 1800, 4650, 195 twips), so that the site's full
-            // address fits in the window
-            << "lblHomePage" << QRect(14, 120, 310, 13) << true
-            << "Click here to visit https://www.fernhollowsoftwares.com";
+        // 1320, 1800, 4650, 195 twips
+        QTest::newRow("lblHomePage") << "lblHomePage" << QRect(88, 120, 310, 13) << true
+                                     << "Click here to visit https://www.fernhollowsoftwares.com";
         // 150, 2280, 5925, 615 twips
         QTest::newRow("Label3") << "Label3" << QRect(10, 152, 395, 41) << false
                                 << "Home Business Opportunity. Start your own Internet business "
@@ -118,6 +116,24 @@ class TestFrmAbout : public QObject {
             QCOMPARE(label->text(), text);
         }
         QVERIFY(label->isVisibleTo(&f.about));
+    }
+
+    // The home page link starts at 1320 twips (88 pixels) and shows the whole address, scheme
+    // and all, on one line that ends inside the window.
+    void homePageLinkWholeAtItsLeftEdge() {
+        AboutFixture f;
+        QVERIFY(f.showActive());
+        auto* link = f.child<QLabel>(QStringLiteral("lblHomePage"));
+        QCOMPARE(link->text(),
+                 QStringLiteral("Click here to visit https://www.fernhollowsoftwares.com"));
+        QCOMPARE(link->pos(), QPoint(88, 120));
+        QVERIFY(!link->wordWrap());
+        const QFontMetrics metrics(link->font());
+        QVERIFY(link->width() >= metrics.horizontalAdvance(link->text()));
+        QVERIFY(link->height() < 2 * metrics.lineSpacing());
+        QVERIFY2(link->geometry().right() < 402, qPrintable(QString::number(link->width())));
+        QCOMPARE(link->font().pointSizeF(), 8.25);
+        QVERIFY(link->font().bold() && link->font().underline());
     }
 
     void rightsNotice() {
@@ -280,6 +296,47 @@ class TestFrmAbout : public QObject {
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), result);
         QVERIFY(f.t.web.opened.isEmpty());
+    }
+
+    // A click on a link opens its page and leaves the keyboard focus on OK: Enter and Esc, typed
+    // right after it, close the window as they do before any click.
+    void clickedLinkLeavesEnterAndEscToOK_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("pageKey");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("home page, Enter")
+            << "lblHomePage"
+            << "home-page" << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("home page, Esc")
+            << "lblHomePage"
+            << "home-page" << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::newRow("fully branded, Enter")
+            << "lblCoBrand"
+            << "fully-branded" << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("fully branded, Esc")
+            << "lblCoBrand"
+            << "fully-branded" << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    }
+    void clickedLinkLeavesEnterAndEscToOK() {
+        QFETCH(QString, link);
+        QFETCH(QString, pageKey);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        AboutFixture f;
+        QVERIFY(f.showActive());
+        auto* ok = f.child<QPushButton>(QStringLiteral("cmdOK"));
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        QSignalSpy finished(&f.about, &QDialog::finished);
+        QTest::mouseClick(f.child<QLabel>(link), Qt::LeftButton);
+        QCOMPARE(f.t.web.openedAddresses(), QStringList{testing::PageUrl(pageKey)});
+        QCOMPARE(QApplication::focusWidget(), ok);
+        // The key goes where a typed one goes: to the window, and in it to the focus.
+        QTest::keyClick(f.about.windowHandle(), Qt::Key(key));
+        QTRY_VERIFY(!f.about.isVisible());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), result);
+        QCOMPARE(f.t.web.openedAddresses(), QStringList{testing::PageUrl(pageKey)});
     }
 
     // The menu command shows the window modally and returns once it is closed, leaving none.

@@ -776,10 +776,54 @@ class TestFrmDisplay : public QObject {
         QWidget* panel = f.find(frame);
         QVERIFY(panel);
         QCOMPARE(panel->parentWidget(), f.tabs()->widget(tab));
-        QCOMPARE(panel->geometry(), panel->parentWidget()->rect());
+        // The frame keeps to its page: as wide, and its lower edge not cut off.
+        QCOMPARE(panel->width(), panel->parentWidget()->width());
+        QVERIFY(panel->parentWidget()->rect().contains(panel->geometry()));
         // Nothing on the frame reaches past its edges.
         for (const QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             QVERIFY2(panel->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
+    }
+
+    // Each tab's frame sits 24 pixels (360 twips) below the top of the tab control, which is 40
+    // pixels below the top of the client area: what is on a frame sits 64 pixels lower than its
+    // place on the frame. Places in pixels of the client area, below the menu bar.
+    void tabFramesStartBelowTheTopOfTheTabs_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QRect>("place");  // an empty size: the control sizes itself
+        QTest::newRow("frayourDetails") << "frayourDetails" << 0 << QRect(0, 64, 745, 417);
+        QTest::newRow("fraPartnerDetails") << "fraPartnerDetails" << 1 << QRect(0, 64, 745, 417);
+        QTest::newRow("Frame6") << "Frame6" << 2 << QRect(0, 64, 745, 417);
+        QTest::newRow("Frame2") << "Frame2" << 0 << QRect(4, 80, 269, 313);
+        QTest::newRow("Frame8") << "Frame8" << 1 << QRect(464, 80, 277, 313);
+        QTest::newRow("picCeltic") << "picCeltic" << 0 << QRect(304, 112, 0, 0);
+        QTest::newRow("Label13") << "Label13" << 0 << QRect(8, 392, 0, 0);
+        QTest::newRow("txtCharacterstic") << "txtCharacterstic" << 0 << QRect(4, 408, 736, 65);
+        QTest::newRow("txtPartnerCharacterstic")
+            << "txtPartnerCharacterstic" << 1 << QRect(4, 408, 736, 65);
+        QTest::newRow("Label26") << "Label26" << 2 << QRect(72, 120, 0, 0);
+        QTest::newRow("Label20") << "Label20" << 2 << QRect(232, 368, 0, 0);
+        QTest::newRow("lblCompatibility") << "lblCompatibility" << 2 << QRect(306, 400, 0, 0);
+    }
+    void tabFramesStartBelowTheTopOfTheTabs() {
+        QFETCH(QString, control);
+        QFETCH(int, tab);
+        QFETCH(QRect, place);
+        Fixture f;
+        f.tabs()->setCurrentIndex(tab);
+        QVERIFY(f.showAndWait());
+        QWidget* widget = f.find(control);
+        QVERIFY(widget);
+        QVERIFY(widget->isVisible());
+        const QPoint at = widget->mapTo(f.d.centralWidget(), QPoint());
+        if (place.size().isEmpty()) {
+            QCOMPARE(at.y(), place.y());
+            if (control != QLatin1String("lblCompatibility")) {  // centred as it grows
+                QCOMPARE(at.x(), place.x());
+            }
+        } else {
+            QCOMPARE(QRect(at, widget->size()), place);
         }
     }
 

@@ -358,6 +358,29 @@ class TestFrmFarewell : public QObject {
         QVERIFY(paragraph->y() + paragraph->heightForWidth(paragraph->width()) <= link->y());
     }
 
+    // The catalogue link is one line, sized to its caption, at 75, 4250 twips (5, 283 pixels)
+    // on its frame, where the frame shows all of it.
+    void catalogueLinkOnOneLine() {
+        FarewellFixture f;
+        QVERIFY(f.showActive());
+        auto* link = f.child<QLabel>(QStringLiteral("lblGoToHome"));
+        QCOMPARE(link->text(), QStringLiteral("Click Here To Visit Fernhollow Softwares"));
+        QCOMPARE(link->pos(), QPoint(5, 283));
+        QVERIFY(!link->wordWrap());
+        const QFontMetrics metrics(link->font());
+        QVERIFY2(link->width() >= metrics.horizontalAdvance(link->text()),
+                 qPrintable(QString::number(link->width())));
+        QVERIFY2(link->height() >= metrics.height() && link->height() < 2 * metrics.lineSpacing(),
+                 qPrintable(QString::number(link->height())));
+        // All of it inside its frame and the frame inside the window.
+        QWidget* frame = link->parentWidget();
+        QVERIFY2(
+            frame->rect().contains(link->geometry()),
+            qPrintable(
+                QStringLiteral("%1 wide on a frame of %2").arg(link->width()).arg(frame->width())));
+        QVERIFY(f.dialog->rect().contains(frame->geometry()));
+    }
+
     void focusOnExitWhenShown() {
         FarewellFixture f;
         QVERIFY(f.showActive());

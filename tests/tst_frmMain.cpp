@@ -89,6 +89,22 @@ struct Session {
         QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
     }
 
+    // Puts "AB" into the box with the cursor between the letters and types one key there: a
+    // key event the way the platform sends it when `text` is given, else as QTest makes it.
+    QLineEdit* typeBetweenAAndB(const char* name, int key, int modifiers, const QString& text) {
+        QLineEdit* target = box(name);
+        target->setFocus();
+        target->setText(QStringLiteral("AB"));
+        target->setCursorPosition(1);
+        if (text.isEmpty()) {
+            QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+            QApplication::sendEvent(target, &press);
+        }
+        return target;
+    }
+
     void setDate(const char* day, const char* month, int dayOfMonth, int monthNumber) {
         list(day)->setCurrentIndex(dayOfMonth - 1);
         list(month)->setCurrentIndex(monthNumber - 1);
@@ -327,16 +343,7 @@ class TestFrmMain : public QObject {
         QApplication::clipboard()->setText(QStringLiteral("PASTED"));
         for (const char* name : {"txtName", "txtPartnerName"}) {
             s.t.prompts.messages.clear();
-            QLineEdit* box = s.box(name);
-            box->setFocus();
-            box->setText(QStringLiteral("AB"));
-            box->setCursorPosition(1);
-            if (text.isEmpty()) {
-                QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-            } else {
-                QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
-                QApplication::sendEvent(box, &press);
-            }
+            const QLineEdit* box = s.typeBetweenAAndB(name, key, modifiers, text);
             QCOMPARE(box->text(), QStringLiteral("AB"));
             QVERIFY(!box->hasSelectedText());
             QCOMPARE(s.t.prompts.messages.size(), 1);
@@ -377,6 +384,51 @@ class TestFrmMain : public QObject {
             QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
             QApplication::sendEvent(box, &press);
             QCOMPARE(box->text(), QStringLiteral("AB"));
+        }
+        QVERIFY(s.t.prompts.messages.isEmpty());
+        QVERIFY(s.w.isVisible());
+        QVERIFY(!s.program.hasDisplayWindow() || !s.program.displayWindow().isVisible());
+    }
+
+    // The name filter lets two control codes through: 8, the backspace, and 13, the carriage
+    // return. Typed with Ctrl (Ctrl+H, Ctrl+M) they do what Backspace and Enter do, and neither
+    // is refused.
+    void controlCodesEightAndThirteenPass_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");  // sent as a raw key event when not empty
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("8: Ctrl+H")
+            << int(Qt::Key_H) << int(Qt::ControlModifier) << QString() << QStringLiteral("B") << 0;
+        QTest::newRow("8: Ctrl+H as a control character")
+            << int(Qt::Key_H) << int(Qt::ControlModifier) << QStringLiteral("\x08")
+            << QStringLiteral("B") << 0;
+        QTest::newRow("8: Ctrl+Shift+H")
+            << int(Qt::Key_H) << int(Qt::ControlModifier | Qt::ShiftModifier) << QString()
+            << QStringLiteral("B") << 0;
+        QTest::newRow("8: Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier)
+                                      << QStringLiteral("\b") << QStringLiteral("B") << 0;
+        QTest::newRow("13: Ctrl+M")
+            << int(Qt::Key_M) << int(Qt::ControlModifier) << QString() << QStringLiteral("AB") << 1;
+        QTest::newRow("13: Ctrl+M as a control character")
+            << int(Qt::Key_M) << int(Qt::ControlModifier) << QStringLiteral("\r")
+            << QStringLiteral("AB") << 1;
+        QTest::newRow("13: Enter") << int(Qt::Key_Return) << int(Qt::NoModifier)
+                                   << QStringLiteral("\r") << QStringLiteral("AB") << 1;
+    }
+    void controlCodesEightAndThirteenPass() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QFETCH(int, cursor);
+        Session s;
+        QVERIFY(s.activate());
+        for (const char* name : {"txtName", "txtPartnerName"}) {
+            const QLineEdit* box = s.typeBetweenAAndB(name, key, modifiers, text);
+            QCOMPARE(box->text(), after);
+            QCOMPARE(box->cursorPosition(), cursor);
         }
         QVERIFY(s.t.prompts.messages.isEmpty());
         QVERIFY(s.w.isVisible());

@@ -83,7 +83,31 @@ inline long long WaitPainted(QWidget& window, const std::function<void()>& trigg
     return painted;
 }
 
+// Runs the event loop until `ready` holds; fails the probe after kPaintLimitMs.
+inline void WaitUntil(const std::function<bool()>& ready) {
+    QElapsedTimer limit;
+    limit.start();
+    while (!ready()) {
+        if (limit.elapsed() > kPaintLimitMs) {
+            Fail("what the probe waits for did not come within the time limit");
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+// Runs the event loop for `ms` milliseconds.
+inline void Settle(int ms) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    WaitUntil([&elapsed, ms] { return elapsed.elapsed() >= ms; });
+}
+
 // Peak resident memory of this process in KiB; fails the probe if it cannot be read.
 long PeakResidentKiB();
+// Resident memory of this process now, in KiB.
+long ResidentKiB();
+// Proportional set size now (shared pages counted by the share of each process that maps them),
+// in KiB.
+long ProportionalKiB();
 
 }  // namespace lindenmere::bench

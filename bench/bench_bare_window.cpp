@@ -5,6 +5,7 @@
 // as for bench_program:
 //   (none)    start-up: ends once the window has been shown and painted.
 //   memory    the peak resident memory and the proportional set size once it is painted.
+//   instructions  ends the process at the first paint, for callgrind.
 //   click     the window also holds a button; a click on it shows a fresh window of the result
 //             window's size holding one label, in place of the first, and the probe ends once
 //             that one is painted.
@@ -68,6 +69,10 @@ int main(int argc, char* argv[]) {
     }
     window.show();
     std::printf("started-ns %lld\n", bench::MonotonicNs());
+    if (mode == "instructions") {
+        new bench::EndAtFirstPaint(window);
+        return application.exec();
+    }
     bench::FirstPaint probe(window, [&mode, button](long long painted) {
         std::printf("painted-ns %lld\n", painted);
         std::fflush(stdout);

@@ -5,10 +5,13 @@
 //             the peak resident memory and the proportional set size.
 //   click     waits, with the names typed, for a click on Command1; prints where the button is
 //             and the moment the click arrives, and ends once the result window is painted.
+//   instructions  ends the process at the first paint of frmMain, for callgrind to count the
+//             instructions of a start up to what a person first sees.
 //   growth    300 comparisons and 300 report opens; the resident memory after the first 50 and
 //             after all 300 of each.
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -62,19 +65,36 @@ void CompareAndGoBack(Program& program) {
                        [&program] { program.displayWindow().cmdBack_Click(); });
 }
 
+// The peak and the resident memory so far, on the error stream: where the memory of a visit goes.
+void Step(const char* name) {
+    std::fprintf(stderr, "after %s: peak %ld KiB, resident %ld KiB\n", name,
+                 bench::PeakResidentKiB(), bench::ResidentKiB());
+}
+
 void RunVisit(Program& program) {
+    Step("start-up");
     frmMain& main = program.mainWindow();
     TypeNames(main);
     bench::WaitPainted(program.displayWindow(), [&main] { CompareButton(main).click(); });
+    Step("the comparison");
     auto* tabs = program.displayWindow().findChild<QTabWidget*>(QStringLiteral("TabSelect"));
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
         program.displayWindow().repaint();  // paints and hands the picture over at once
     }
+    Step("the three tabs");
     OpenAndCloseReport(program);
+    Step("the report window");
     bench::WaitPainted(main, [&program] { program.displayWindow().cmdBack_Click(); });
-    std::printf("peak-kib %ld\npss-kib %ld\n", bench::PeakResidentKiB(),
-                bench::ProportionalKiB());
+    Step("Back");
+    if (const QByteArray copy = qgetenv("LINDENMERE_BENCH_SMAPS"); !copy.isEmpty()) {
+        QFile maps(QStringLiteral("/proc/self/smaps"));
+        QFile kept(QString::fromLocal8Bit(copy));
+        if (maps.open(QIODevice::ReadOnly) && kept.open(QIODevice::WriteOnly)) {
+            kept.write(maps.readAll());  // a /proc file has no size to copy by
+        }
+    }
+    std::printf("peak-kib %ld\npss-kib %ld\n", bench::PeakResidentKiB(), bench::ProportionalKiB());
     std::fflush(stdout);
 }
 
@@ -142,6 +162,10 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     return RunProgram(qtArgc, argv, [mode](Program& program) {
         std::printf("started-ns %lld\n", bench::MonotonicNs());
+        if (mode == "instructions") {
+            new bench::EndAtFirstPaint(program.mainWindow());
+            return;
+        }
         auto* probe = new bench::FirstPaint(program.mainWindow(), [mode, &program](long long at) {
             std::printf("painted-ns %lld\n", at);
             std::fflush(stdout);

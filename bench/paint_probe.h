@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -63,6 +64,30 @@ class FirstPaint : public QObject {
     QWindow* window_;
     std::function<void(long long)> done_;
     QTimer limit_;
+};
+
+// Ends the process at once, with status 0, when the shown `window` has been painted on screen
+// for the first time: for counting the instructions a start takes up to its first paint (under
+// callgrind), with nothing the program does in its idle time afterwards.
+class EndAtFirstPaint : public QObject {
+  public:
+    explicit EndAtFirstPaint(QWidget& window) : window_(window.windowHandle()) {
+        if (window_ == nullptr) {
+            Fail("the window has no native window to watch; was it shown?");
+        }
+        window_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed()) {
+            static_cast<QObject*>(window_)->event(event);  // paints and flushes the window
+            std::_Exit(0);
+        }
+        return false;
+    }
+
+  private:
+    QWindow* window_;
 };
 
 // Runs `trigger` (which shows `window`), then the event loop until the window has been painted

@@ -46,6 +46,11 @@ void SetColours(QWidget* widget, const QColor& background, const QColor& text);
 // Moves a window, its frame included, to the middle of the screen it is on.
 void CentreOnScreen(QWidget& window);
 
+// Gives back the picture memory of a hidden window (its backing store, as large as the window)
+// while it stays hidden; showing it again paints it afresh into a new one. A hidden window keeps
+// its own otherwise, so each window the program has shown would add to its memory for good.
+void ReleaseHiddenPicture(QWidget& window);
+
 // The program icon in every size it was drawn in, each size decoded when it is first drawn;
 // every window carries it. The window system is offered the sizes up to 48 pixels.
 QIcon ProgramIcon();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 
@@ -50,7 +51,11 @@ void OpenAndCloseReport(Program& program) {
     QObject::connect(&closer, &QTimer::timeout, [&closer] {
         if (QWidget* report = QApplication::activeModalWidget()) {
             closer.stop();
-            bench::WaitPainted(*report, [] {});
+            // Painted on screen once it is exposed, the expose may have come already.
+            bench::WaitUntil([report] {
+                return report->windowHandle() != nullptr && report->windowHandle()->isExposed();
+            });
+            report->repaint();
             report->close();
         }
     });

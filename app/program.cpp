@@ -130,13 +130,20 @@ void Program::compare() {
     display.showRunResult(state_.result);
     display.show();
     main.hide();
-    look::ReleaseHiddenPicture(main);
+    // The main window's picture memory is given back while the result shows, so that it is
+    // not held beside the result and report windows' own; only once the result is on screen,
+    // as giving it back takes the display server's time too.
+    new AfterFirstPaint(display, [this] {
+        if (main_ && !main_->isVisible()) {
+            look::ReleaseHiddenPicture(*main_);
+        }
+    });
 }
 
 void Program::back() {
     if (display_) {
+        // It keeps its picture: the next comparison shows it without painting it afresh.
         display_->hide();
-        look::ReleaseHiddenPicture(*display_);
     }
     mainWindow().show();
 }

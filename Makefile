@@ -23,8 +23,9 @@ TEST_PACKAGES := xdotool openbox x11-utils imagemagick poppler-utils python3 pyt
                  at-spi2-core dbus dbus-x11 wmctrl xclip weston desktop-file-utils lintian \
                  appstream man-db xdg-utils shared-mime-info libfile-mimeinfo-perl libglib2.0-bin \
                  faketime locales diffoscope autopkgtest
-# The benchmarks, which drive the release build on a private virtual display:
-BENCH_PACKAGES := python3 openbox x11-utils xdotool
+# The benchmarks, which drive the release build on a private virtual display and watch it paint
+# through the display server's DAMAGE extension:
+BENCH_PACKAGES := python3 openbox x11-utils xdotool pkg-config libxcb-damage0-dev
 
 .PHONY: deps deps-run deps-fuzz deps-package deps-test deps-bench run test release package \
         test-build fuzz-build fuzz bench clean

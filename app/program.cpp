@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -20,16 +21,22 @@
 #include "windows/frmFarewell.h"
 #include "windows/frmMain.h"
 #include "windows/frmSave.h"
+#include "windows/look.h"
 
 namespace lindenmere {
 namespace {
 
-// Draws a window once into an off-screen picture. Done while the window manager maps the
-// window, it loads the fonts, glyphs and pictures the window needs, so that its first paint on
-// screen is quick.
+// How many rows of pixels DrawOffScreen() draws at a time.
+constexpr int kBandRows = 32;
+
+// Draws a window once off screen, so that the fonts, glyphs and pictures it needs are loaded and
+// its first paint on screen is quick. It is drawn a band of rows at a time into one small
+// picture: a picture of the whole window would set the process's peak memory.
 void DrawOffScreen(QWidget& window) {
-    QImage scratch(window.size(), QImage::Format_RGB32);
-    window.render(&scratch);
+    QImage band(window.width(), kBandRows, QImage::Format_RGB32);
+    for (int top = 0; top < window.height(); top += kBandRows) {
+        window.render(&band, QPoint(), QRegion(0, top, window.width(), kBandRows));
+    }
 }
 
 // Calls `then` once, from the event loop, after `window` has first been painted on screen.
@@ -69,7 +76,6 @@ void Program::start() {
     frmMain& main = mainWindow();
     main.show();
     main.CoBrand_Randomize();
-    DrawOffScreen(main);
     // The result window is made ready in the idle time after the main window is on screen, so
     // the first comparison shows it as quickly as any later one.
     new AfterFirstPaint(main, [this] {
@@ -124,10 +130,19 @@ void Program::compare() {
     display.showRunResult(state_.result);
     display.show();
     main.hide();
+    // The main window's picture memory is given back while the result shows, so that it is
+    // not held beside the result and report windows' own; only once the result is on screen,
+    // as giving it back takes the display server's time too.
+    new AfterFirstPaint(display, [this] {
+        if (main_ && !main_->isVisible()) {
+            look::ReleaseHiddenPicture(*main_);
+        }
+    });
 }
 
 void Program::back() {
     if (display_) {
+        // It keeps its picture: the next comparison shows it without painting it afresh.
         display_->hide();
     }
     mainWindow().show();
@@ -176,10 +191,18 @@ void Program::showAbout() {
 }
 
 void Program::showReport() {
-    // Composed afresh from what the result window shows, and discarded when closed.
-    frmSave report(services_, state_.result, state_.current, &displayWindow());
-    report.setWindowModality(Qt::ApplicationModal);
-    report.exec();
+    // Composed afresh from what the result window shows. The window itself is kept: a new one
+    // each time would carry new palettes, and the style keeps pictures drawn for every palette
+    // it has met, so each opening would leave memory behind for good.
+    if (!report_) {
+        report_ =
+            std::make_unique<frmSave>(services_, state_.result, state_.current, &displayWindow());
+        report_->setWindowModality(Qt::ApplicationModal);
+    } else {
+        report_->showReportOf(state_.result);
+    }
+    report_->exec();
+    look::ReleaseHiddenPicture(*report_);
 }
 
 void Program::exitFlow() {

@@ -18,6 +18,7 @@ namespace lindenmere {
 class frmMain;
 class frmDisplay;
 class frmFarewell;
+class frmSave;
 
 // What the whole program shares: the entries of the last valid comparison and the result the
 // result window shows.
@@ -62,7 +63,8 @@ class Program final : public QObject {
     // the main window is brought back when the entries have a problem to show.
     bool openComparisonFile(const QByteArray& nativePath, QWidget* messageParent);
 
-    // Modal windows, created when opened and destroyed when closed.
+    // Modal windows. The about window is made when opened and destroyed when closed; the report
+    // window is made once and shows the comparison of the moment each time it opens.
     void showAbout();
     void showReport();
 
@@ -99,6 +101,7 @@ class Program final : public QObject {
     ProgramState state_;
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<frmDisplay> display_;
+    std::unique_ptr<frmSave> report_;  // a child of display_, so it goes first
     std::unique_ptr<frmFarewell> farewell_;
     bool quitting_ = false;
     QList<QByteArray> waitingFiles_;  // handed in before start, or while a modal window was open

@@ -1,30 +1,94 @@
 // The toolkit's floor: a bare QWidget window of frmMain's size, shown and painted once, as a
-// whole process. Prints the same figures as bench_program. With "text" as its last argument the
-// window holds one label: the floor for start-up and memory, since any window with words on it
-// pays for fonts and glyphs. Without it, the text-free window is a reference.
+// whole process. With "text" as its last argument the window holds one label: the floor for
+// start-up, memory and the click, since any window with words on it pays for fonts and glyphs.
+// Without it, the text-free window is a reference. Its first argument chooses what is measured,
+// as for bench_program:
+//   (none)    start-up: ends once the window has been shown and painted.
+//   memory    the peak resident memory and the proportional set size once it is painted.
+//   instructions  ends the process at the first paint, for callgrind.
+//   click     the window also holds a button; a click on it shows a fresh window of the result
+//             window's size holding one label, in place of the first, and the probe ends once
+//             that one is painted.
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "bench/paint_probe.h"
 
+using namespace lindenmere;
+
+namespace {
+
+class PressTime final : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            std::printf("clicked-ns %lld\n", bench::MonotonicNs());
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    std::printf("main-ns %lld\n", lindenmere::bench::MonotonicNs());
+    std::printf("main-ns %lld\n", bench::MonotonicNs());
     QApplication application(argc, argv);
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const bool text = argc > 1 && std::strcmp(argv[argc - 1], "text") == 0;
     QWidget window;
     window.resize(591, 348);
-    if (argc > 1 && std::strcmp(argv[argc - 1], "text") == 0) {
+    if (text) {
         new QLabel(QStringLiteral("Lindenmere"), &window);
     }
+    QPushButton* button = nullptr;
+    std::unique_ptr<QWidget> result;
+    if (mode == "click") {
+        button = new QPushButton(QStringLiteral("Compare"), &window);
+        button->setGeometry(200, 200, 120, 30);
+        button->installEventFilter(new PressTime);
+        QObject::connect(button, &QPushButton::clicked, [&window, &result] {
+            result = std::make_unique<QWidget>();
+            result->resize(746, 554);
+            new QLabel(QStringLiteral("Lindenmere"), result.get());
+            result->show();
+            window.hide();
+            auto* probe = new bench::FirstPaint(*result, [](long long) {
+                bench::Settle(200);
+                QCoreApplication::exit(0);
+            });
+            probe->setParent(result.get());
+        });
+    }
     window.show();
-    std::printf("started-ns %lld\n", lindenmere::bench::MonotonicNs());
-    lindenmere::bench::FirstPaint probe(window, [](long long painted) {
+    std::printf("started-ns %lld\n", bench::MonotonicNs());
+    if (mode == "instructions") {
+        new bench::EndAtFirstPaint(window);
+        return application.exec();
+    }
+    bench::FirstPaint probe(window, [&mode, button](long long painted) {
         std::printf("painted-ns %lld\n", painted);
-        std::printf("peak-kib %ld\n", lindenmere::bench::PeakResidentKiB());
         std::fflush(stdout);
+        if (mode == "click") {
+            bench::Settle(300);
+            const QPoint centre = button->mapToGlobal(button->rect().center());
+            std::printf("button %d %d\n", centre.x(), centre.y());
+            std::fflush(stdout);
+            return;
+        }
+        if (mode == "memory") {
+            std::printf("peak-kib %ld\npss-kib %ld\n", bench::PeakResidentKiB(),
+                        bench::ProportionalKiB());
+            std::fflush(stdout);
+        }
+        bench::Settle(200);
         QCoreApplication::exit(0);
     });
     return application.exec();

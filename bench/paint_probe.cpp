@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace lindenmere::bench {
 
@@ -14,22 +15,43 @@ void Fail(const char* what) {
     std::_Exit(3);
 }
 
-long PeakResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
+namespace {
+
+// The figure of the line starting with `key` (in KiB) in a /proc file of this process.
+long KiBFrom(const char* file, const char* key) {
+    QFile status(QString::fromLatin1(file));
     if (!status.open(QIODevice::ReadOnly)) {
-        Fail("/proc/self/status cannot be read for the peak memory");
+        Fail("a /proc file of the probe cannot be read for its memory");
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
+        if (line.startsWith(key)) {
             bool read = false;
-            const long kib = line.mid(6).trimmed().split(' ').first().toLong(&read);
+            const long kib = line.mid(static_cast<int>(std::strlen(key)))
+                                 .trimmed()
+                                 .split(' ')
+                                 .first()
+                                 .toLong(&read);
             if (read && kib > 0) {
                 return kib;
             }
             break;
         }
     }
-    Fail("/proc/self/status holds no peak memory (VmHWM)");
+    Fail("a /proc file of the probe holds no such memory figure");
+}
+
+}  // namespace
+
+long PeakResidentKiB() {
+    return KiBFrom("/proc/self/status", "VmHWM:");
+}
+
+long ResidentKiB() {
+    return KiBFrom("/proc/self/status", "VmRSS:");
+}
+
+long ProportionalKiB() {
+    return KiBFrom("/proc/self/smaps_rollup", "Pss:");
 }
 
 }  // namespace lindenmere::bench

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -65,6 +66,30 @@ class FirstPaint : public QObject {
     QTimer limit_;
 };
 
+// Ends the process at once, with status 0, when the shown `window` has been painted on screen
+// for the first time: for counting the instructions a start takes up to its first paint (under
+// callgrind), with nothing the program does in its idle time afterwards.
+class EndAtFirstPaint : public QObject {
+  public:
+    explicit EndAtFirstPaint(QWidget& window) : window_(window.windowHandle()) {
+        if (window_ == nullptr) {
+            Fail("the window has no native window to watch; was it shown?");
+        }
+        window_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed()) {
+            static_cast<QObject*>(window_)->event(event);  // paints and flushes the window
+            std::_Exit(0);
+        }
+        return false;
+    }
+
+  private:
+    QWindow* window_;
+};
+
 // Runs `trigger` (which shows `window`), then the event loop until the window has been painted
 // on screen once. Returns the moment the paint finished, on the monotonic clock in
 // nanoseconds. If the paint never comes, the process fails (see Fail): there is no time to give.
@@ -83,7 +108,31 @@ inline long long WaitPainted(QWidget& window, const std::function<void()>& trigg
     return painted;
 }
 
+// Runs the event loop until `ready` holds; fails the probe after kPaintLimitMs.
+inline void WaitUntil(const std::function<bool()>& ready) {
+    QElapsedTimer limit;
+    limit.start();
+    while (!ready()) {
+        if (limit.elapsed() > kPaintLimitMs) {
+            Fail("what the probe waits for did not come within the time limit");
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+// Runs the event loop for `ms` milliseconds.
+inline void Settle(int ms) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    WaitUntil([&elapsed, ms] { return elapsed.elapsed() >= ms; });
+}
+
 // Peak resident memory of this process in KiB; fails the probe if it cannot be read.
 long PeakResidentKiB();
+// Resident memory of this process now, in KiB.
+long ResidentKiB();
+// Proportional set size now (shared pages counted by the share of each process that maps them),
+// in KiB.
+long ProportionalKiB();
 
 }  // namespace lindenmere::bench

@@ -28,6 +28,7 @@
 #include "windows/frmSave.h"
 #include "windows/link_label.h"
 #include "windows/look.h"
+#include "windows/value_label.h"
 
 using namespace lindenmere;
 using lindenmere::testing::kTypedCharacteristics;
@@ -274,9 +275,10 @@ class TestAccessibility : public QObject {
         const QStringList labels = LabelledBy(control);
         QVERIFY2(!labels.isEmpty(), "no label");
         QCOMPARE(labels.first(), heading);
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            QVERIFY(label->accessibleName().isEmpty());
-            QCOMPARE(Accessible(control)->text(QAccessible::Name), label->text());
+        if (auto* shown = qobject_cast<ValueLabel*>(control)) {
+            QVERIFY(shown->accessibleName().isEmpty());
+            QCOMPARE(Accessible(control)->text(QAccessible::Name), shown->text());
+            QCOMPARE(Accessible(control)->role(), QAccessible::StaticText);
         } else {
             QVERIFY(qobject_cast<QTextEdit*>(control)->textInteractionFlags() &
                     Qt::TextSelectableByKeyboard);

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -26,7 +27,9 @@
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
 #include "windows/frmMain.h"
+#include "windows/link_label.h"
 #include "windows/look.h"
+#include "windows/value_label.h"
 
 using namespace lindenmere;
 using lindenmere::testing::kTypedFields;
@@ -83,6 +86,9 @@ struct Fixture {
         const QWidget* widget = find(name);
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             return label->text();
+        }
+        if (const auto* value = qobject_cast<const ValueLabel*>(widget)) {
+            return value->text();
         }
         if (const auto* box = qobject_cast<const QTextEdit*>(widget)) {
             return box->toPlainText();
@@ -153,14 +159,23 @@ QStringList PanelDifferences(Fixture& f, const TypedSign& typed, Side side) {
     return differences;
 }
 
-// Every text-showing control of a profile tab, keyed by name.
+// Every text-showing control of a profile tab (or window), keyed by name; the controls of a
+// window it owns, such as the report window, are that window's.
 QMap<QString, QString> TextsOn(QWidget* tab) {
     QMap<QString, QString> texts;
+    auto own = [tab](const QWidget* control) { return control->window() == tab->window(); };
     for (const QLabel* label : tab->findChildren<QLabel*>()) {
-        texts.insert(label->objectName(), label->text());
+        if (own(label)) {
+            texts.insert(label->objectName(), label->text());
+        }
+    }
+    for (const ValueLabel* value : tab->findChildren<ValueLabel*>()) {
+        texts.insert(value->objectName(), value->text());
     }
     for (const QTextEdit* box : tab->findChildren<QTextEdit*>()) {
-        texts.insert(box->objectName(), box->toPlainText());
+        if (own(box)) {
+            texts.insert(box->objectName(), box->toPlainText());
+        }
     }
     return texts;
 }
@@ -702,7 +717,7 @@ class TestFrmDisplay : public QObject {
         QFETCH(bool, underline);
         Fixture f;
         QVERIFY(f.showAndWait());
-        auto* label = f.find<QLabel>(control);
+        auto* label = f.find<QWidget>(control);  // a heading, a link or a value
         QVERIFY(label);
         QCOMPARE(label->palette().color(QPalette::WindowText), colour);
         QCOMPARE(label->font().pointSizeF(), pointSize);
@@ -740,19 +755,27 @@ class TestFrmDisplay : public QObject {
                      QString::fromLatin1(DisplayName(TreeSign(sign)).data()));
         }
         QVERIFY(f.showAndWait());
+        // The headings and links, and the values.
+        QList<std::tuple<const QWidget*, QString, bool>> texts;
         for (const QLabel* label : f.d.findChildren<QLabel*>()) {
-            if (label->text().isEmpty()) {
+            texts.append({label, label->text(), label->wordWrap()});
+        }
+        for (const ValueLabel* value : f.d.findChildren<ValueLabel*>()) {
+            texts.append({value, value->text(), value->wordWrap()});
+        }
+        for (const auto& [label, text, wraps] : texts) {
+            if (text.isEmpty()) {
                 continue;
             }
             const QString name = label->objectName();
             const QRect box = label->geometry();
             const QRect container = label->parentWidget()->rect();
             QVERIFY2(container.contains(box), qPrintable(name + " lies outside its container"));
-            if (label->wordWrap()) {
+            if (wraps) {
                 QVERIFY2(label->heightForWidth(box.width()) <= box.height(),
                          qPrintable(name + " has no room for its lines"));
             } else {
-                const int advance = label->fontMetrics().horizontalAdvance(label->text());
+                const int advance = label->fontMetrics().horizontalAdvance(text);
                 QVERIFY2(box.width() >= advance, qPrintable(name + " is narrower than its text"));
                 QVERIFY2(box.height() >= label->fontMetrics().height(),
                          qPrintable(name + " is lower than its text"));
@@ -842,11 +865,84 @@ class TestFrmDisplay : public QObject {
         const QString name(40, QLatin1Char('W'));
         PersonOf(r, Side(side)).summaryName = name;
         f.d.showRunResult(r);
-        auto* label = f.find<QLabel>(control);
+        auto* label = f.find<ValueLabel>(control);
         QVERIFY(label);
         QCOMPARE(label->text(), name);
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(name));
         QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
+    }
+
+    // The values are light: reading the whole result with Tab, every value taking the focus in
+    // turn, leaves the window with the text documents of its two characteristics boxes and its
+    // four links alone.
+    void valuesKeepNoTextDocument() {
+        Fixture f;
+        f.run(kAnna, kBob);
+        QVERIFY(f.showAndWait());
+        f.d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.d));
+        const QList<ValueLabel*> values = f.d.findChildren<ValueLabel*>();
+        QCOMPARE(values.size(), 33);  // 2 x (title and 12 values) and 7 on the summary
+        for (int tab = 0; tab < f.tabs()->count(); ++tab) {
+            f.tabs()->setCurrentIndex(tab);
+            for (ValueLabel* value : values) {
+                if (value->isVisibleTo(&f.d) && value->isVisible()) {
+                    value->setFocus(Qt::TabFocusReason);
+                    QTRY_VERIFY(value->hasFocus());
+                }
+            }
+        }
+        // The documents left are those of the two characteristics boxes and of the links.
+        const QList<QTextDocument*> documents = f.d.findChildren<QTextDocument*>();
+        QCOMPARE(documents.size(), 6);
+        for (const QTextDocument* document : documents) {
+            const QObject* owner = document->parent();
+            while (owner != nullptr && !owner->isWidgetType()) {
+                owner = owner->parent();
+            }
+            QVERIFY(owner != nullptr);
+            QVERIFY2(qobject_cast<const QTextEdit*>(owner) || qobject_cast<const LinkLabel*>(owner),
+                     qPrintable(owner->objectName() + " keeps a text document"));
+        }
+    }
+
+    // A value looks exactly as a focusable plain-text QLabel with its font, colours, alignment
+    // and wrapping would: the same pixels, and where it fits itself to its text, the same size.
+    void valuesDrawAsLabels_data() {
+        QTest::addColumn<int>("sign");
+        for (TreeSign sign : kAllSigns) {
+            QTest::newRow(DisplayName(sign).data()) << int(sign);
+        }
+    }
+    void valuesDrawAsLabels() {
+        QFETCH(int, sign);
+        Fixture f;
+        f.run(PersonOfSign(QStringLiteral("ANNA"), TreeSign(sign)),
+              PersonOfSign(QStringLiteral("BOB"), TreeSign((sign + 5) % int(kSignCount))));
+        QVERIFY(f.showAndWait());
+        for (const ValueLabel* value : f.d.findChildren<ValueLabel*>()) {
+            QLabel label;
+            label.setFont(value->font());
+            label.setPalette(value->palette());
+            label.setTextFormat(Qt::PlainText);
+            label.setAlignment(value->alignment());
+            label.setWordWrap(value->wordWrap());
+            label.setFocusPolicy(Qt::StrongFocus);
+            label.setText(value->text());
+            const QString name = value->objectName();
+            if (!value->property("fit").toString().isEmpty()) {
+                QVERIFY2(value->size() == label.sizeHint(), qPrintable(name));
+            }
+            label.resize(value->size());
+            QImage drawn(value->size(), QImage::Format_RGB32);
+            QImage expected(value->size(), QImage::Format_RGB32);
+            drawn.fill(Qt::black);
+            expected.fill(Qt::black);
+            const_cast<ValueLabel*>(value)->render(&drawn, QPoint(), QRegion(),
+                                                   QWidget::DrawChildren);
+            label.render(&expected, QPoint(), QRegion(), QWidget::DrawChildren);
+            QVERIFY2(drawn == expected, qPrintable(name + " is drawn unlike a label"));
+        }
     }
 
     void monthOfSamhainShownWhole_data() {
@@ -859,7 +955,7 @@ class TestFrmDisplay : public QObject {
         Fixture f;
         f.run(kCleo, kCleo);
         QVERIFY(f.showAndWait());
-        auto* month = f.find<QLabel>(control);
+        auto* month = f.find<ValueLabel>(control);
         QVERIFY(month);
         QCOMPARE(month->text(), QStringLiteral("The month of Samhain"));
         QVERIFY(month->width() >= month->fontMetrics().horizontalAdvance(month->text()));

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -27,6 +28,7 @@
 #include "windows/frmMain.h"
 #include "windows/link_label.h"
 #include "windows/look.h"
+#include "windows/value_label.h"
 
 using namespace lindenmere;
 
@@ -642,7 +644,11 @@ class TestFrmMain : public QObject {
         }
         QCOMPARE(look::StyleChosenOnCommandLine(int(argv.size()), argv.data()), chosen);
         if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) {
-            QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
+            const QStyle* style = QApplication::style();
+            if (const auto* program = qobject_cast<const QProxyStyle*>(style)) {
+                style = program->baseStyle();  // it hands out some icons itself
+            }
+            QCOMPARE(style->name(), QStringLiteral("windows"));
         }
     }
 
@@ -674,7 +680,7 @@ class TestFrmMain : public QObject {
         QCOMPARE(&program.displayWindow(), &display);
         QVERIFY(display.isVisible());
         QVERIFY(!w.isVisible());
-        QCOMPARE(display.findChild<QLabel*>(QStringLiteral("lblYourName"))->text(),
+        QCOMPARE(display.findChild<ValueLabel*>(QStringLiteral("lblYourName"))->text(),
                  QStringLiteral("ANNA"));
         // The pictures, held back while the window was prepared unseen, are there once shown.
         for (const char* box : {"picCeltic", "picPartnerCeltic"}) {

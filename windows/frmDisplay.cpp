@@ -16,6 +16,7 @@
 #include "windows/clipboard_guard.h"
 #include "windows/focus_order.h"
 #include "windows/look.h"
+#include "windows/value_label.h"
 #include "windows/web_page_links.h"
 
 namespace lindenmere {
@@ -96,9 +97,9 @@ void MakeReachable(QWidget* value, QLabel* heading) {
         // A caret the arrow keys move through the text, line by line.
         box->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     }
-    // A label stays plain text: a screen reader reads its text as its name either way, and
-    // selectable text would give every value a caret and a text document of its own. The focus
-    // policy comes after the flags, which set one of their own (a click only).
+    // A value is plain text: a screen reader reads its text as its name, and selectable text
+    // would give every value a caret and a text document of its own. The focus policy comes
+    // after the flags, which set one of their own (a click only).
     value->setFocusPolicy(Qt::StrongFocus);
     if (heading != nullptr) {
         heading->setBuddy(value);
@@ -211,17 +212,17 @@ void frmDisplay::applyLook() {
     // Where the opaque advertising labels overlap, the co-branding offer is the one seen.
     ui_->lblCobrand->raise();
 
-    // Labels that size themselves to their text either keep their left edge (headings) or
+    // Texts that size themselves to their text either keep their left edge (headings) or
     // their designed centre (values, which are centred under their headings).
-    for (QLabel* label : findChildren<QLabel*>()) {
-        const QString fit = label->property("fit").toString();
+    for (QWidget* text : findChildren<QWidget*>()) {
+        const QString fit = text->property("fit").toString();
         if (fit.isEmpty()) {
             continue;
         }
         if (fit == QLatin1String("centre")) {
-            designedCentres_.insert(label, 2 * label->x() + label->width());
+            designedCentres_.insert(text, 2 * text->x() + text->width());
         }
-        fitToText(label);
+        fitToText(text);
     }
 
     ui_->centralwidget->setFixedSize(kClientSize);
@@ -249,7 +250,7 @@ void frmDisplay::makeKeyboardAndReaderReach() {
     QList<QWidget*> chain;
     for (int side = 0; side < 2; ++side) {
         const bool yours = side == 0;
-        QLabel* title = yours ? ui_->lblName : ui_->lblPartnerName;
+        ValueLabel* title = yours ? ui_->lblName : ui_->lblPartnerName;
         QLabel* picture = yours ? ui_->picCeltic : ui_->picPartnerCeltic;
         MakeReachable(title, nullptr);
         picture->setFocusPolicy(Qt::StrongFocus);
@@ -284,7 +285,7 @@ void frmDisplay::makeKeyboardAndReaderReach() {
     chain << ui_->lblCompatibility;
     for (const auto& [headingName, valueName] : kSummaryPairs) {
         auto* heading = findChild<QLabel*>(QLatin1String(headingName));
-        auto* value = findChild<QLabel*>(QLatin1String(valueName));
+        auto* value = findChild<ValueLabel*>(QLatin1String(valueName));
         MakeReachable(value, heading);
         PlaceLastInOrder({heading, value});
         if (value != ui_->lblCompatibility) {
@@ -370,8 +371,8 @@ void frmDisplay::renderPerson(const PersonResult& person, Side side) {
     const auto& controls = valueControls_[yours ? 0 : 1];
     for (std::size_t i = 0; i < kProfileFieldCount; ++i) {
         const QString& text = person.profile.texts[i];
-        if (auto* label = qobject_cast<QLabel*>(controls[i])) {
-            setFittedText(label, text);
+        if (auto* value = qobject_cast<ValueLabel*>(controls[i])) {
+            setFittedText(value, text);
         } else if (auto* box = qobject_cast<QTextEdit*>(controls[i])) {
             // Laying out a long text again costs more than the rest of the window together, so
             // an unchanged text is left as it is; showRunResult() empties the clipboard as a
@@ -432,27 +433,27 @@ const QPixmap& frmDisplay::decoded(std::array<QPixmap, kSignCount>& drawings, in
     return picture;
 }
 
-void frmDisplay::setFittedText(QLabel* label, const QString& text) {
-    if (label->text() == text) {
+void frmDisplay::setFittedText(ValueLabel* value, const QString& text) {
+    if (value->text() == text) {
         return;  // already fitted to this text
     }
-    label->setText(text);
-    if (!label->property("fit").toString().isEmpty()) {
-        fitToText(label);
+    value->setText(text);
+    if (!value->property("fit").toString().isEmpty()) {
+        fitToText(value);
     }
 }
 
-void frmDisplay::fitToText(QLabel* label) {
-    const QSize size = label->sizeHint();
-    int left = label->x();
-    if (const auto centre = designedCentres_.constFind(label); centre != designedCentres_.cend()) {
+void frmDisplay::fitToText(QWidget* text) {
+    const QSize size = text->sizeHint();
+    int left = text->x();
+    if (const auto centre = designedCentres_.constFind(text); centre != designedCentres_.cend()) {
         left = (*centre - size.width()) / 2;
     }
     // A text wider than its place is moved back inside its container rather than cut off.
-    if (const QWidget* container = label->parentWidget()) {
+    if (const QWidget* container = text->parentWidget()) {
         left = std::max(0, std::min(left, container->width() - size.width()));
     }
-    label->setGeometry(left, label->y(), size.width(), size.height());
+    text->setGeometry(left, text->y(), size.width(), size.height());
 }
 
 void frmDisplay::cmdBack_Click() {

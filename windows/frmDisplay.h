@@ -17,6 +17,7 @@ class frmDisplay;
 namespace lindenmere {
 
 struct Services;
+class ValueLabel;
 
 // The result window: both sign profiles and the compatibility summary on three tabs. It shows
 // the whole ComparisonResult every time; nothing is read back out of its widgets. It says what
@@ -66,9 +67,9 @@ class frmDisplay : public QMainWindow {
     void drawPictures();
     // The picture with that number from `drawings`, decoded at `scale` the first time.
     const QPixmap& decoded(std::array<QPixmap, kSignCount>& drawings, int number, int scale);
-    // Gives a label that sizes itself to its text the new text and its new size.
-    void setFittedText(QLabel* label, const QString& text);
-    void fitToText(QLabel* label);
+    // Gives a value that sizes itself to its text the new text and its new size.
+    void setFittedText(ValueLabel* value, const QString& text);
+    void fitToText(QWidget* text);
 
     std::unique_ptr<Ui::frmDisplay> ui_;
     // The controls showing each profile field, in kProfileFields order: a label, or for the
@@ -78,8 +79,8 @@ class frmDisplay : public QMainWindow {
     std::array<QPixmap, kSignCount> doublePictures_;  // for high-density screens
     QHash<QLabel*, int> pictureNumbers_;              // what each picture box shows
     QPixmap noPicture_;
-    // Twice the designed horizontal centre of each label that keeps its centre as it resizes.
-    QHash<const QLabel*, int> designedCentres_;
+    // Twice the designed horizontal centre of each text that keeps its centre as it resizes.
+    QHash<const QWidget*, int> designedCentres_;
     bool centred_ = false;
     bool rendering_ = false;  // the clipboard is emptied once per run, not per box
 };

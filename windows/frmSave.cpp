@@ -67,6 +67,15 @@ frmSave::~frmSave() {
     UnhookReportLinks();
 }
 
+void frmSave::showReportOf(const ComparisonResult& result) {
+    composeIntoView(result);
+    HookReportLinks();
+    if (QWidget* focused = focusWidget()) {
+        focused->clearFocus();  // the dialog gives the focus as it does when first shown
+    }
+    setAttribute(Qt::WA_Moved, false);  // placed over its owner again, as when first shown
+}
+
 void frmSave::done(int result) {
     UnhookReportLinks();
     QDialog::done(result);

@@ -14,8 +14,9 @@ struct CurrentComparison;
 struct Services;
 
 // The report window: shows the report of the comparison on screen, prints it, saves the
-// comparison's birth details, and opens web addresses clicked in the report. It is composed
-// afresh every time it opens and discarded when it closes.
+// comparison's birth details, and opens web addresses clicked in the report. One window serves
+// every opening: showReportOf() composes the report afresh and sets the window back to how a new
+// one opens, so that opening it again and again costs nothing that stays behind.
 class frmSave : public QDialog {
     Q_OBJECT
 
@@ -24,6 +25,10 @@ class frmSave : public QDialog {
     frmSave(Services& services, const ComparisonResult& result, const CurrentComparison& comparison,
             QWidget* parent = nullptr);
     ~frmSave() override;
+
+    // Shows the report of `result` as a newly made window would: the caret at its start, no
+    // control holding the focus yet, centred over its owner.
+    void showReportOf(const ComparisonResult& result);
 
     void cmdSave_Click();
     void cmdPrint_Click();

@@ -2,14 +2,17 @@
 
 #include <dlfcn.h>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFontMetrics>
 #include <QHash>
 #include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
 #include <QWindow>
@@ -139,6 +142,15 @@ void CentreOnScreen(QWidget& window) {
     }
 }
 
+void ReleaseHiddenPicture(QWidget& window) {
+    QBackingStore* store = window.isVisible() ? nullptr : window.backingStore();
+    if (store != nullptr && store->size() != QSize(1, 1)) {
+        // The window is painted whole when it is next exposed, and the store takes the window's
+        // size again then.
+        store->resize(QSize(1, 1));
+    }
+}
+
 namespace {
 
 // The program icon in every size it was drawn in, each drawing decoded the first time a picture
@@ -234,6 +246,52 @@ class ProgramIconEngine final : public QIconEngine {
     QHash<int, QPixmap> pictures_;  // by edge, cut from the drawings
 };
 
+// The classic Windows style, with the toolbar extension arrows handed over ready made. A menu bar
+// asks the style for that icon when it is made, for the overflow button it shows only when its
+// menus do not fit; the toolkit's own style would name the icon's files and have their kind
+// guessed, which asks every image plugin of the system and so loads them all at start-up. Here
+// the same files are read as what they are.
+class ProgramStyle final : public QProxyStyle {
+  public:
+    ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        const bool rightToLeft = (option != nullptr && option->direction == Qt::RightToLeft) ||
+                                 (option == nullptr && widget != nullptr &&
+                                  widget->layoutDirection() == Qt::RightToLeft);
+        switch (which) {
+            case SP_ToolBarHorizontalExtensionButton:
+                return rightToLeft ? Arrows("toolbar-ext-h-rtl", {8, 16, 32}, rightToLeftH_)
+                                   : Arrows("toolbar-ext-h", {8, 16, 32}, horizontal_);
+            case SP_ToolBarVerticalExtensionButton:
+                return Arrows("toolbar-ext-v", {5, 10, 20}, vertical_);
+            default:
+                return QProxyStyle::standardIcon(which, option, widget);
+        }
+    }
+
+  private:
+    // The drawings of one arrow in the toolkit's resources, read once.
+    static QIcon Arrows(const char* name, std::initializer_list<int> sizes, QIcon& kept) {
+        if (kept.isNull()) {
+            for (int size : sizes) {
+                const QImage drawing = content::ReadPicture(
+                    QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                        .arg(QLatin1String(name))
+                        .arg(size),
+                    "PNG");
+                if (!drawing.isNull()) {
+                    kept.addPixmap(QPixmap::fromImage(drawing));
+                }
+            }
+        }
+        return kept;
+    }
+
+    mutable QIcon horizontal_, rightToLeftH_, vertical_;
+};
+
 }  // namespace
 
 QIcon ProgramIcon() {
@@ -264,7 +322,7 @@ void InstallProgramLook(bool styleChosen) {
     }
     QApplication::setFont(ProgramFont(8.25));
     if (!styleChosen && qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) {
-        QApplication::setStyle(QStringLiteral("Windows"));
+        QApplication::setStyle(new ProgramStyle);
     }
 }
 

@@ -54,6 +54,11 @@ void NarrowToFit(QLabel& label, int width);
 // moved once more as soon as the window manager has framed it, if its frame differs.
 void CentreOnScreen(QWidget& window);
 
+// Gives back the picture memory of a hidden window (its backing store, as large as the window)
+// while it stays hidden; showing it again paints it afresh into a new one. A hidden window keeps
+// its own otherwise, so each window the program has shown would add to its memory for good.
+void ReleaseHiddenPicture(QWidget& window);
+
 // The program icon in every size it was drawn in, each size decoded when it is first drawn;
 // every window carries it. The window system is offered the sizes up to 48 pixels.
 QIcon ProgramIcon();

@@ -73,7 +73,7 @@ void frmSave::showReportOf(const ComparisonResult& result) {
     if (QWidget* focused = focusWidget()) {
         focused->clearFocus();  // the dialog gives the focus as it does when first shown
     }
-    setAttribute(Qt::WA_Moved, false);  // placed over its owner again, as when first shown
+    look::CentreOnScreen(*this);  // in the middle of the screen again, as when first shown
 }
 
 void frmSave::done(int result) {

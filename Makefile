@@ -12,8 +12,9 @@ RUN_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
                 libgl-dev fonts-dejavu-core xvfb xauth qt6-wayland
 # The fuzzing build (clang's libFuzzer and sanitizer runtimes):
 FUZZ_PACKAGES := clang libclang-rt-dev
-# Building the Debian package from debian/ (its Build-Depends are these and RUN_PACKAGES):
-PACKAGE_PACKAGES := dpkg-dev debhelper
+# Building the Debian package from debian/ (its Build-Depends are these and RUN_PACKAGES;
+# dpkg-buildpackage also insists on build-essential, which a minimal system lacks):
+PACKAGE_PACKAGES := build-essential dpkg-dev debhelper
 # The tests: the virtual display and its tools, the accessibility bus, the screen reader, the
 # clipboard, the PDF reader, the checkers of the package, its menu entry, metadata, manual page
 # and file type, and for the package's own tests two builds compared bit for bit (one under a

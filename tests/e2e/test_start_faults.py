@@ -46,9 +46,12 @@ class StartFaults(unittest.TestCase):
         self.addCleanup(os.remove, starter)
         probe = subprocess.run([starter, folder, "/bin/sh", "-c", 'touch "$0/written"', folder],
                                capture_output=True, text=True, timeout=30)
-        if "Read-only file system" not in probe.stderr:
-            self.skipTest("needs the right to mount a file system in a namespace of its own "
-                          "(status %d): %s" % (probe.returncode, probe.stderr.strip()))
+        if probe.returncode != 0 and probe.stderr.startswith("unshare: unshare failed"):
+            # A container that keeps even root from making namespaces.
+            self.skipTest("needs a mount namespace of its own: " + probe.stderr.strip())
+        self.assertIn("Read-only file system", probe.stderr,
+                      "the folder is not read-only in the program's namespace (status %d)"
+                      % probe.returncode)
         return folder, starter
 
     def test_read_only_runtime_folder(self):

@@ -117,7 +117,7 @@ program_of_make_run() {
         pid=${environ#/proc/}
         pid=${pid%%/*}
         [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = lindenmere ] || continue
-        if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qx "LINDENMERE_FRESH_MACHINE=$token"; then
+        if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qx "LINDENMERE_FRESH_MACHINE=$token"; then
             echo "$pid"
             return 0
         fi

@@ -115,9 +115,10 @@ class Autopkgtest(unittest.TestCase):
 
     def test_the_package_was_the_one_tested_in_a_testbed_of_its_own(self):
         self.assertEqual(self.read_output("testpkg-version").strip(), "lindenmere 1.10-1")
-        log = self.read_output("log")
-        self.assertRegex(log, r"(?m)^autopkgtest \[[\d:]+\]: .* command line: .* -- unshare "
-                              r"--tarball %s " % re.escape(TESTBED))
+        command = re.search(r"(?m)^autopkgtest \[[\d:]+\]: .*command line: (.*)$",
+                            self.read_output("log"))
+        self.assertIsNotNone(command, "autopkgtest's log names no command line")
+        self.assertRegex(command.group(1), r" -- unshare --tarball %s " % re.escape(TESTBED))
         # The testbed is a minimal root: nothing of this machine's toolchain is in it.
         packages = self.read_output("testbed-packages")
         installed = set(re.findall(r"(?m)^(\S+?)(?::\S+)?\t", packages))

@@ -16,8 +16,19 @@
 # FOLDER keeps what a run leaves: run.log and test.log (the two commands' output), status (one
 # line per command), window.png, and the root itself (root/, removed at the start of the next
 # run). Downloads every package the two commands need: expect an hour on two busy cores.
+#
+#   tests/fresh_machine.sh --again FOLDER COMMAND...
+#
+# enters the root a run left in FOLDER the same way and runs COMMAND in its clone (say
+# `ctest --test-dir build/test -R e2e_test_open_file -V`), to look again at what failed there.
 set -euo pipefail
 
+again=()
+if [ "${1:-}" = --again ]; then
+    [ $# -ge 3 ] || { echo "usage: $0 --again FOLDER COMMAND..." >&2; exit 2; }
+    again=("${@:3}")
+    set -- "$2"
+fi
 top=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 out=$(realpath -m "${1:-$top/build/fresh-machine}")
 root=$out/root
@@ -60,6 +71,51 @@ end_the_root() {
 }
 trap end_the_root EXIT
 
+# The start of the script that runs inside: it enters the root (in the mount namespace of its
+# own that enter_root makes) and gives what follows a clean environment, as a new login has.
+entering() {
+    cat <<EOF
+set -u
+readlink /proc/self/ns/mnt >"$out/namespace"
+mount --bind "$root" "$root"
+mount --rbind /proc "$root/proc"
+mount --rbind /sys "$root/sys"
+mount --rbind /dev "$root/dev"
+cd "$root"
+mkdir -p .old-root
+pivot_root . .old-root
+cd /
+umount --lazy /.old-root
+rmdir /.old-root
+cd /root/lindenmere
+clean_env() { env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \\
+                  TERM=dumb LINDENMERE_FRESH_MACHINE=$token "\$@"; }
+EOF
+}
+
+# Runs $out/inside.sh in a mount namespace of its own, and learns which namespace that is.
+enter_root() {
+    rm -f "$out/namespace"
+    unshare --mount --propagation private bash "$out/inside.sh" &
+    inner_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$out/namespace" ] && break
+        sleep 0.1
+    done
+    namespace=$(cat "$out/namespace" 2>/dev/null) || { echo "the root was not entered" >&2; exit 1; }
+}
+
+if [ ${#again[@]} -gt 0 ]; then
+    [ -d "$root/root/lindenmere" ] || { echo "fresh_machine.sh: no root in $out" >&2; exit 2; }
+    token=again
+    { entering; printf 'clean_env %s\n' "$(printf '%q ' "${again[@]}")"; } >"$out/inside.sh"
+    enter_root
+    status=0
+    wait "$inner_pid" || status=$?
+    inner_pid=""
+    exit "$status"
+fi
+
 # A root from an earlier run may hold nothing mounted (its namespace ended with it), so it can
 # simply go.
 rm -rf "$root"
@@ -81,35 +137,17 @@ git -C "$root/root/lindenmere" checkout --quiet --detach "$commit"
 
 # Marks the program that `make run` starts, so that it can be found from outside.
 token=fresh-machine-$$-$started
-cat >"$out/inside.sh" <<EOF
-set -u
-readlink /proc/self/ns/mnt >"$out/namespace"
-mount --bind "$root" "$root"
-mount --rbind /proc "$root/proc"
-mount --rbind /sys "$root/sys"
-mount --rbind /dev "$root/dev"
-cd "$root"
-mkdir -p .old-root
-pivot_root . .old-root
-cd /
-umount --lazy /.old-root
-rmdir /.old-root
-cd /root/lindenmere
-clean_env() { env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-                  TERM=dumb LINDENMERE_FRESH_MACHINE=$token "\$@"; }
+{
+    entering
+    cat <<EOF
 clean_env timeout $build_seconds make run >/root/run.log 2>&1 </dev/null
 echo "make run: \$?" >/root/status
 clean_env make test >/root/test.log 2>&1 </dev/null
 echo "make test: \$?" >>/root/status
 EOF
+} >"$out/inside.sh"
 say "make run, then make test, inside the root"
-unshare --mount --propagation private bash "$out/inside.sh" &
-inner_pid=$!
-for _ in $(seq 100); do
-    [ -s "$out/namespace" ] && break
-    sleep 0.1
-done
-namespace=$(cat "$out/namespace" 2>/dev/null) || { echo "the root was not entered" >&2; exit 1; }
+enter_root
 
 # The program `make run` started: the process named lindenmere that carries the token.
 program_of_make_run() {

@@ -140,6 +140,25 @@ test-build: release fuzz-build package deps-test $(TESTBED) testbed-ids
 test: test-build
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
+# The contributor's loop: the sanitizer build and the fuzz targets, then the unit tests and the
+# replays of the fuzz corpora (CTest label "unit"). It installs nothing, builds no package and
+# needs no root; it shares build/test and build/fuzz with `make test`, so either reuses what the
+# other built. (The tests that need root say so and skip.)
+CHECK_TOOLS := cmake g++ clang++
+.PHONY: check
+check:
+	@for tool in $(CHECK_TOOLS); do \
+	    command -v $$tool >/dev/null || { \
+	        echo "make check: $$tool is missing; 'make deps' (as root) installs it."; \
+	        exit 1; }; \
+	done
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINDENMERE_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLINDENMERE_SANITIZE=ON \
+	      -DLINDENMERE_FUZZ_DIR=$(CURDIR)/build/fuzz/fuzz
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ctest -L unit --output-on-failure -j $(JOBS)
+
 # Benchmarks on the release build, each against the toolkit's floor measured in the same run;
 # fails when a budget is missed.
 bench: deps-run deps-bench

@@ -1,12 +1,14 @@
 #include "app/command_line.h"
 
+#include <unistd.h>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QUrl>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/program_version.h"
 
@@ -43,10 +45,11 @@ struct Options {
     }
 };
 
-// A file:// URI of this machine (no host, or "localhost") gives the bytes of its path; any other
-// argument is a path as it stands.
+// A file:// address of this machine (no host, or "localhost") gives the bytes of its path; any
+// other argument is a path as it stands. Only a whole "file://" begins an address: "file:x.lnd"
+// is the name of a file in the working folder.
 QByteArray LocalPath(const QByteArray& argument) {
-    if (argument.left(5).toLower() != "file:") {
+    if (argument.left(7).toLower() != "file://") {
         return argument;
     }
     // Bytes beyond ASCII are percent-encoded first, so that a name that is not UTF-8 keeps them.
@@ -65,19 +68,29 @@ QByteArray LocalPath(const QByteArray& argument) {
         !(host.isEmpty() || host == QLatin1String("localhost"))) {
         return argument;
     }
-    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    // The path's segments are kept as they are: QUrl folds no "." or "..".
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return path.startsWith('/') ? path : argument;
 }
 
-QByteArray AbsolutePath(const QByteArray& path, const QByteArray& workingFolder) {
-    const QByteArray absolute = path.startsWith('/') ? path : workingFolder + '/' + path;
-    // Cleaned as bytes: Latin-1 gives each byte a character of its own and back, and the cleaning
-    // looks only at '/' and '.', bytes that are never part of another character in UTF-8.
-    return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
+// The path the system reaches from `workingFolder` for `path`: the two joined, nothing folded.
+// Folding ".." as text would step back over a symbolic link that the system follows.
+std::optional<QByteArray> AbsolutePath(const QByteArray& path,
+                                       const std::optional<QByteArray>& workingFolder) {
+    if (path.startsWith('/')) {
+        return path;
+    }
+    if (!workingFolder) {
+        return std::nullopt;
+    }
+    return workingFolder->endsWith('/') ? *workingFolder + path : *workingFolder + '/' + path;
 }
 
 }  // namespace
 
-CommandLine ReadCommandLine(const QList<QByteArray>& arguments, const QByteArray& workingFolder) {
+CommandLine ReadCommandLine(const QList<QByteArray>& arguments,
+                            const std::optional<QByteArray>& workingFolder) {
     // The parser reads texts; an argument that no text can carry goes in as a stand-in, which
     // keeps a leading dash, so that an option stays an option and a file a file.
     QStringList texts{QStringLiteral("lindenmere")};
@@ -123,7 +136,10 @@ CommandLine ReadCommandLine(const QList<QByteArray>& arguments, const QByteArray
             continue;  // an empty argument names no file
         }
         if (!line.file) {
-            line.file = AbsolutePath(LocalPath(raw), workingFolder);
+            const QByteArray path = LocalPath(raw);
+            const std::optional<QByteArray> absolute = AbsolutePath(path, workingFolder);
+            line.file = absolute.value_or(path);
+            line.fileWithoutFolder = !absolute;
         } else {
             line.notOpened.append(QFile::decodeName(raw));
         }
@@ -131,12 +147,36 @@ CommandLine ReadCommandLine(const QList<QByteArray>& arguments, const QByteArray
     return line;
 }
 
-QList<QByteArray> ArgumentsOf(int argc, char** argv) {
+QList<QByteArray> ArgumentsOf(int argc, char** argv, int from) {
     QList<QByteArray> arguments;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = from; i < argc; ++i) {
         arguments.append(QByteArray(argv[i]));
     }
     return arguments;
+}
+
+int ToolkitArgumentCount(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            return i;
+        }
+    }
+    return argc;
+}
+
+std::optional<QByteArray> WorkingFolder() {
+    QByteArray folder(4096, '\0');
+    while (::getcwd(folder.data(), static_cast<std::size_t>(folder.size())) == nullptr) {
+        if (errno != ERANGE) {
+            return std::nullopt;
+        }
+        folder.resize(folder.size() * 2);
+    }
+    // Linux gives "(unreachable)/..." for a folder outside the process's root: no path at all.
+    if (!folder.startsWith('/')) {
+        return std::nullopt;
+    }
+    return QByteArray(folder.constData());
 }
 
 QString UsageText() {

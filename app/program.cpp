@@ -144,8 +144,10 @@ void Program::open() {
 bool Program::openComparisonFile(const QByteArray& nativePath, QWidget* messageParent) {
     // A file that is not a comparison file, or that cannot be read, changes nothing: the entries
     // typed so far stay as they are.
+    // Only an absolute name says which file is meant: a relative one would be looked up from
+    // whatever folder the process is in now (a start whose working folder was removed gives one).
     std::optional<CurrentComparison> saved;
-    if (HasComparisonFileEnding(QFile::decodeName(nativePath))) {
+    if (nativePath.startsWith('/') && HasComparisonFileEnding(QFile::decodeName(nativePath))) {
         saved = ReadComparisonFile(nativePath);
     }
     if (!saved) {
@@ -215,7 +217,7 @@ void Program::openFileFromOutside(const QString& path) {
 
 void Program::openWaitingFiles() {
     while (!waitingFiles_.isEmpty()) {
-        if (quitting_ || farewell_) {
+        if (!takesFiles()) {
             waitingFiles_.clear();
             return;
         }

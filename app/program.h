@@ -56,8 +56,8 @@ class Program final : public QObject {
     void back();
     // The open command: a file chosen in the open dialog, opened as openComparisonFile() does.
     void open();
-    // Reads a saved comparison (its name in the file system's encoding), puts its entries into
-    // the main window and runs the comparison. A file that cannot be used is refused with
+    // Reads a saved comparison (its absolute name in the file system's encoding), puts its entries
+    // into the main window and runs the comparison. A file that cannot be used is refused with
     // "Please Check The File." over `messageParent` and changes nothing. From the result window
     // the main window is brought back when the entries have a problem to show.
     bool openComparisonFile(const QByteArray& nativePath, QWidget* messageParent);
@@ -80,6 +80,8 @@ class Program final : public QObject {
     // dropped, as the program is ending.
     void openFileFromOutside(const QByteArray& nativePath);
     void openFileFromOutside(const QString& path);
+    // Whether a file handed in now would be opened: not once the farewell dialog is up.
+    bool takesFiles() const { return !quitting_ && !farewell_; }
 
     // Closes every window without starting the exit flow again, then ends the process.
     void QuitProgram();

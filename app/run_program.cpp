@@ -1,12 +1,10 @@
 #include "app/run_program.h"
 
-#include <unistd.h>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/display_platform.h"
@@ -40,6 +38,7 @@ QString WhyNotHandedOver(Handover result) {
         case Handover::NameTooLong:
             return QStringLiteral(
                 "Its name is too long to hand to the copy of Lindenmere that is already running.");
+        case Handover::Closing:  // said in a message of its own
         case Handover::NoAnswer:
         case Handover::Taken:
             break;
@@ -51,17 +50,6 @@ void Print(const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     std::fflush(stdout);
-}
-
-QByteArray WorkingFolder() {
-    QByteArray folder(4096, '\0');
-    while (::getcwd(folder.data(), static_cast<std::size_t>(folder.size())) == nullptr) {
-        if (errno != ERANGE) {
-            return QFile::encodeName(QDir::currentPath());
-        }
-        folder.resize(folder.size() * 2);
-    }
-    return QByteArray(folder.constData());
 }
 
 // The stderr line of a start that runs without the single-instance lock and the hand-over.
@@ -77,23 +65,36 @@ QString Quoted(const QString& text) {
 
 }  // namespace
 
-void StartBesideRunningCopy(Prompts& prompts, const std::optional<QByteArray>& file,
-                            const QString& socketPath, std::chrono::milliseconds appearing,
-                            std::chrono::milliseconds patience) {
+int StartBesideRunningCopy(Prompts& prompts, const std::optional<QByteArray>& file,
+                           const QString& socketPath, std::chrono::milliseconds appearing,
+                           std::chrono::milliseconds patience) {
     if (!file) {
         prompts.message(nullptr, QStringLiteral("Application is already running"),
                         MessageIcon::Information, PromptButtons::Ok);
-        return;
+        return 0;
     }
-    // As a double click in a file manager means: the file goes to the copy that runs.
-    const Handover result = HandFileToRunningCopy(socketPath, *file, patience, appearing);
-    if (result == Handover::Taken) {
-        return;
+    const QString name = Quoted(QFile::decodeName(*file));
+    QString message;
+    if (!file->startsWith('/')) {
+        // A relative name from a start whose working folder is gone: no file to hand over.
+        message = QStringLiteral(
+                      "The file %1 was not opened.\rThe folder it was named in can no "
+                      "longer be found.")
+                      .arg(name);
+    } else {
+        // As a double click in a file manager means: the file goes to the copy that runs.
+        const Handover result = HandFileToRunningCopy(socketPath, *file, patience, appearing);
+        if (result == Handover::Taken) {
+            return 0;
+        }
+        message =
+            result == Handover::Closing
+                ? QStringLiteral("The file %1 was not opened: the program is closing.").arg(name)
+                : QStringLiteral("The file %1 was not opened.\r%2")
+                      .arg(name, WhyNotHandedOver(result));
     }
-    prompts.message(nullptr,
-                    QStringLiteral("The file %1 was not opened.\r%2")
-                        .arg(Quoted(QFile::decodeName(*file)), WhyNotHandedOver(result)),
-                    MessageIcon::Error, PromptButtons::Ok);
+    prompts.message(nullptr, message, MessageIcon::Error, PromptButtons::Ok);
+    return kFileNotOpenedStatus;
 }
 
 int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afterStart) {
@@ -108,12 +109,18 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
         Print(VersionLine() + QLatin1Char('\n'));
         return 0;
     }
-    if (!PrepareDisplayPlatform(argc, argv)) {
+    // The toolkit is given only the arguments before "--": what follows names files, even one
+    // called "-title" or "-reverse", which it would take for its own options and remove.
+    const int ownArguments = ToolkitArgumentCount(argc, argv);
+    int toolkitArgc = ownArguments;
+    std::vector<char*> toolkitArgv(argv, argv + ownArguments);
+    toolkitArgv.push_back(nullptr);
+    if (!PrepareDisplayPlatform(toolkitArgc, toolkitArgv.data())) {
         return 1;
     }
     const std::jthread fontConfiguration = look::PreloadFontConfiguration();
-    const bool styleChosen = look::StyleChosenOnCommandLine(argc, argv);
-    QApplication application(argc, argv);
+    const bool styleChosen = look::StyleChosenOnCommandLine(toolkitArgc, toolkitArgv.data());
+    QApplication application(toolkitArgc, toolkitArgv.data());
     QCoreApplication::setOrganizationName(QStringLiteral("Lindenmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Lindenmere"));
     // Names the menu entry the windows belong to; on Wayland it is the windows' application id,
@@ -124,8 +131,11 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
     look::InstallProgramLook(styleChosen);
     look::ProgramIcon();  // becomes the application's icon
 
-    // Qt has taken its own options out of argv by now.
-    const CommandLine commandLine = ReadCommandLine(ArgumentsOf(argc, argv), WorkingFolder());
+    // Qt has taken its own options out of its arguments by now; "--" and what follows are added
+    // back as they came.
+    const CommandLine commandLine = ReadCommandLine(
+        ArgumentsOf(toolkitArgc, toolkitArgv.data()) + ArgumentsOf(argc, argv, ownArguments),
+        WorkingFolder());
     if (commandLine.request == CommandLine::Request::Mistake) {
         SayLine(QStringLiteral("lindenmere: ") + commandLine.mistake);
         return 1;
@@ -160,9 +170,9 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
                 single = true;
                 break;
             case InstanceLock::HeldByRunningCopy:
-                StartBesideRunningCopy(prompts, commandLine.file, HandoffSocketPath(*folder.folder),
-                                       kSocketAppearing, kHandoffPatience);
-                return 0;
+                return StartBesideRunningCopy(prompts, commandLine.file,
+                                              HandoffSocketPath(*folder.folder), kSocketAppearing,
+                                              kHandoffPatience);
             case InstanceLock::Unavailable:
                 SayLine(RunningAlone(QStringLiteral("the single-instance lock %1 could not be made")
                                          .arg(Quoted(lockPath))));
@@ -185,10 +195,13 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
     Services services{prompts, web, clock, random, settings, [] { QCoreApplication::exit(0); }};
 
     Program program(services);
+    // Once the farewell dialog is up the program is ending: a later start is told so.
+    handoff.setTakesFiles([&program] { return program.takesFiles(); });
     QObject::connect(&handoff, &FileHandoffServer::fileHandedOver, &application,
                      [&program](const QByteArray& path) { program.openFileFromOutside(path); });
     if (commandLine.file) {
-        // Waits for start() to show the main window, ahead of any file handed over meanwhile.
+        // Waits for start() to show the main window, ahead of any file handed over meanwhile. A
+        // relative name without a working folder is refused there as a file that cannot be used.
         program.openFileFromOutside(*commandLine.file);
     }
     program.start();

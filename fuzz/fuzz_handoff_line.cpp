@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes, as any process of the same user could send them, to the check of a
 // hand-over line: a path comes out only for one line that fits the message limit and is either
-// an absolute path of valid UTF-8 without a NUL byte, or a file:// address whose percent-decoded
-// bytes are an absolute path without a NUL byte; and then exactly those bytes.
+// an absolute path of valid UTF-8 without a control byte (C0 or DEL, so no NUL, line feed or
+// carriage return), or a file:// address whose percent-decoded bytes are an absolute path
+// without a NUL byte; and then exactly those bytes.
 
 #include <QByteArray>
 #include <cstddef>
@@ -59,6 +60,16 @@ bool IsUtf8(const QByteArray& bytes) {
     return true;
 }
 
+// Whether `bytes` hold a byte below 0x20 or DEL.
+bool HasControlByte(const QByteArray& bytes) {
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool encoded = line.startsWith("file://");
     const QByteArray spelt = encoded ? QByteArray::fromPercentEncoding(line.mid(7)) : line;
     const bool wellFormed = spelt.startsWith('/') && !spelt.contains('\0') &&
-                            !line.contains('\n') && (encoded || IsUtf8(line));
+                            !line.contains('\n') &&
+                            (encoded || (IsUtf8(line) && !HasControlByte(line)));
     if (path.has_value() != (fits && wellFormed)) {
         std::abort();
     }

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <thread>
@@ -65,9 +67,21 @@ std::optional<SocketPlace> PlaceOf(const QString& socketPath) {
     return place;
 }
 
+// Whether `bytes` hold a control byte (C0 or DEL): a line feed would end the line early, and
+// any of them is kept from a line read as plain text.
+bool HasControlByte(QByteArrayView bytes) {
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x20 || code == 0x7f) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The one line that hands `nativePath` over.
 QByteArray HandoffMessage(const QByteArray& nativePath) {
-    if (QString::fromUtf8(nativePath).toUtf8() == nativePath) {
+    if (!HasControlByte(nativePath) && QString::fromUtf8(nativePath).toUtf8() == nativePath) {
         return nativePath + '\n';
     }
     return "file://" + nativePath.toPercentEncoding("/") + '\n';
@@ -126,20 +140,39 @@ bool WriteAll(int fd, QByteArray bytes, Clock::time_point deadline) {
     return true;
 }
 
+}  // namespace
+
 // One caller of the running copy: greeted at once, then read until its line is whole.
 class HandoffConnection final : public QObject {
   public:
     HandoffConnection(int fd, FileHandoffServer& server)
-        : QObject(&server), fd_(fd), notifier_(fd, QSocketNotifier::Read, this) {
-        connect(&notifier_, &QSocketNotifier::activated, this, [this, &server] { read(server); });
+        : QObject(&server), server_(server), fd_(fd), notifier_(fd, QSocketNotifier::Read, this) {
+        connect(&notifier_, &QSocketNotifier::activated, this, &HandoffConnection::read);
         // A start hands its path over at once; a connection that says nothing is not kept.
-        QTimer::singleShot(std::chrono::seconds(10), this, &QObject::deleteLater);
+        QTimer::singleShot(std::chrono::seconds(10), this, &HandoffConnection::finish);
+        quiet_.start();
         // The greeting is a few bytes on a fresh connection: it goes out whole or not at all.
         ::send(fd_.get(), kHandoffGreeting, sizeof kHandoffGreeting - 1, MSG_NOSIGNAL);
     }
 
+    // How long nothing has come from this caller.
+    std::chrono::milliseconds quietFor() const {
+        return std::chrono::milliseconds(quiet_.elapsed());
+    }
+
+    // Closes the connection at once and gives its place to the next caller.
+    void finish() {
+        if (!fd_.valid()) {
+            return;
+        }
+        notifier_.setEnabled(false);
+        fd_.reset();
+        deleteLater();
+        server_.callerDone(this);
+    }
+
   private:
-    void read(FileHandoffServer& server) {
+    void read() {
         char chunk[1024];
         const ssize_t got = ::recv(fd_.get(), chunk, sizeof chunk, 0);
         if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -149,6 +182,7 @@ class HandoffConnection final : public QObject {
             finish();  // the caller gave up or went away
             return;
         }
+        quiet_.start();
         line_.append(chunk, got);
         const qsizetype end = line_.indexOf('\n');
         if (end < 0) {
@@ -163,36 +197,37 @@ class HandoffConnection final : public QObject {
             return;
         }
         // Whatever follows the line is not listened to: one path per connection.
-        WriteAll(fd_.get(), "ok\n", Clock::now() + std::chrono::seconds(1));
+        const bool taken = !server_.takesFiles_ || server_.takesFiles_();
+        WriteAll(fd_.get(), taken ? kHandoffTaken : kHandoffClosing,
+                 Clock::now() + std::chrono::seconds(1));
+        FileHandoffServer& server = server_;
         finish();
-        emit server.fileHandedOver(*path);
+        if (taken) {
+            emit server.fileHandedOver(*path);
+        }
     }
 
-    void finish() {
-        notifier_.setEnabled(false);
-        deleteLater();
-    }
-
+    FileHandoffServer& server_;
     Descriptor fd_;
     QSocketNotifier notifier_;
     QByteArray line_;
+    QElapsedTimer quiet_;
 };
-
-}  // namespace
 
 std::optional<QByteArray> PathOfHandoffLine(QByteArrayView line) {
     if (line.size() >= kHandoffMessageLimit || line.contains('\n')) {
         return std::nullopt;
     }
-    // A name that is not UTF-8 comes percent-encoded in a file:// URI; any other line must be
-    // UTF-8 as it stands, for bytes that are not would come back changed.
+    // A name that is not UTF-8, or holds a control byte, comes percent-encoded in a file:// URI;
+    // any other line must be UTF-8 without control bytes as it stands, for bytes that are not
+    // would come back changed, and a line feed would have cut the name short.
     const bool encoded = line.startsWith("file://");
     const QByteArray path = encoded ? QByteArray::fromPercentEncoding(line.sliced(7).toByteArray())
                                     : line.toByteArray();
     // Absolute on the file system: QDir would take ":name", a path into the program's own
     // resources, for absolute too.
     if (!path.startsWith('/') || path.contains('\0') ||
-        (!encoded && QString::fromUtf8(path).toUtf8() != path)) {
+        (!encoded && (HasControlByte(path) || QString::fromUtf8(path).toUtf8() != path))) {
         return std::nullopt;
     }
     return path;
@@ -238,18 +273,31 @@ Handover HandFileToRunningCopy(const QString& socketPath, const QByteArray& nati
     if (ReadLine(socket.get(), Clock::now() + patience) != kHandoffGreeting) {
         return Handover::NoAnswer;
     }
-    const bool taken = WriteAll(socket.get(), message, Clock::now() + patience) &&
-                       ReadLine(socket.get(), Clock::now() + patience) == "ok\n";
-    return taken ? Handover::Taken : Handover::NoAnswer;
+    if (!WriteAll(socket.get(), message, Clock::now() + patience)) {
+        return Handover::NoAnswer;
+    }
+    const QByteArray answer = ReadLine(socket.get(), Clock::now() + patience);
+    return answer == kHandoffTaken     ? Handover::Taken
+           : answer == kHandoffClosing ? Handover::Closing
+                                       : Handover::NoAnswer;
 }
 
 FileHandoffServer::FileHandoffServer(QObject* parent) : QObject(parent) {}
 
 FileHandoffServer::~FileHandoffServer() {
     delete incoming_;  // before the socket it watches is closed
-    if (socket_.valid()) {
-        // A copy that ends normally leaves nothing behind.
-        ::unlinkat(folder_.get(), QFile::encodeName(QFileInfo(path_).fileName()).constData(), 0);
+    incoming_ = nullptr;
+    if (!socket_.valid()) {
+        return;
+    }
+    // A copy that ends normally leaves nothing behind; but a socket at that name that is not the
+    // one this copy made belongs to a copy started since (after this copy's lock was deleted),
+    // and stays.
+    const QByteArray name = QFile::encodeName(QFileInfo(path_).fileName());
+    struct stat info {};
+    if (::fstatat(folder_.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        info.st_dev == socketDevice_ && info.st_ino == socketInode_) {
+        ::unlinkat(folder_.get(), name.constData(), 0);
     }
 }
 
@@ -267,14 +315,19 @@ bool FileHandoffServer::listen(const QString& socketPath) {
     const std::optional<sockaddr_un> madeAddress = place->address(madeName);
     const int folder = place->folder.get();
     Descriptor socket(NewSocket());
+    struct stat madeInfo {};
+    // The system's longest queue: callers beyond those served wait there, not turned away.
     if (!made.isValid() || !madeAddress || !socket.valid() ||
         ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&*madeAddress),
                sizeof *madeAddress) != 0 ||
         ::fchmodat(folder, madeName.constData(), S_IRUSR | S_IWUSR, 0) != 0 ||
-        ::listen(socket.get(), kHandoffConnectionLimit) != 0 ||
+        ::fstatat(folder, madeName.constData(), &madeInfo, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::listen(socket.get(), SOMAXCONN) != 0 ||
         ::renameat(folder, madeName.constData(), folder, place->name.constData()) != 0) {
         return false;
     }
+    socketDevice_ = madeInfo.st_dev;
+    socketInode_ = madeInfo.st_ino;
     folder_ = std::move(place->folder);
     socket_ = std::move(socket);
     path_ = socketPath;
@@ -285,6 +338,18 @@ bool FileHandoffServer::listen(const QString& socketPath) {
 
 void FileHandoffServer::accept() {
     for (;;) {
+        // All places taken: the callers beyond wait in the socket's queue, within their own
+        // patience, until one is done or has been quiet long enough to give way.
+        if (callers_.size() >= kHandoffConnectionLimit && !dropQuietestCaller()) {
+            std::optional<std::chrono::milliseconds> giveWayIn;
+            for (const HandoffConnection* caller : std::as_const(callers_)) {
+                const auto left = kHandoffQuietCaller - caller->quietFor();
+                giveWayIn = std::min(giveWayIn.value_or(left), left);
+            }
+            pauseAccepting(
+                std::max(giveWayIn.value_or(kHandoffQuietCaller), std::chrono::milliseconds(10)));
+            return;
+        }
         Descriptor caller(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!caller.valid()) {
             if (errno == EINTR || errno == ECONNABORTED) {
@@ -293,20 +358,55 @@ void FileHandoffServer::accept() {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 // No descriptor for the caller: it stays queued and the socket stays readable, so
                 // watching it now would only wake this thread again at once, over and over.
-                incoming_->setEnabled(false);
-                QTimer::singleShot(kOutOfDescriptorsPause, incoming_,
-                                   [notifier = incoming_] { notifier->setEnabled(true); });
+                pauseAccepting(kOutOfDescriptorsPause);
             }
             return;
         }
-        // A caller of another user is not served, nor one beyond the few served at once: a flood
-        // of idle connections must not use up the descriptors of this process.
-        if (connections_ >= kHandoffConnectionLimit || !PeerRunsAs(caller.get(), ::geteuid())) {
+        // A caller of another user is not served.
+        if (!PeerRunsAs(caller.get(), ::geteuid())) {
             continue;
         }
-        auto* connection = new HandoffConnection(caller.release(), *this);
-        ++connections_;
-        connect(connection, &QObject::destroyed, this, [this] { --connections_; });
+        callers_.append(new HandoffConnection(caller.release(), *this));
+    }
+}
+
+bool FileHandoffServer::callerWaits() const {
+    pollfd listening{socket_.get(), POLLIN, 0};
+    return ::poll(&listening, 1, 0) == 1 && (listening.revents & POLLIN) != 0;
+}
+
+bool FileHandoffServer::dropQuietestCaller() {
+    // Only for a caller that waits: a quiet one is otherwise let be until its own time is up.
+    if (!callerWaits()) {
+        return false;
+    }
+    HandoffConnection* quietest = nullptr;
+    for (HandoffConnection* caller : std::as_const(callers_)) {
+        if (caller->quietFor() >= kHandoffQuietCaller &&
+            (quietest == nullptr || caller->quietFor() > quietest->quietFor())) {
+            quietest = caller;
+        }
+    }
+    if (quietest == nullptr) {
+        return false;
+    }
+    quietest->finish();
+    return true;
+}
+
+void FileHandoffServer::pauseAccepting(std::optional<std::chrono::milliseconds> resumeAfter) {
+    incoming_->setEnabled(false);
+    if (resumeAfter) {
+        QTimer::singleShot(*resumeAfter, incoming_,
+                           [notifier = incoming_] { notifier->setEnabled(true); });
+    }
+}
+
+void FileHandoffServer::callerDone(HandoffConnection* caller) {
+    callers_.removeOne(caller);
+    if (incoming_ != nullptr) {
+        // A place is free: a caller waiting in the queue makes the socket readable again.
+        incoming_->setEnabled(true);
     }
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <linux/limits.h>
 #include <sys/types.h>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "shell/unix_socket_address.h"
 
@@ -20,13 +24,22 @@ QString HandoffSocketPath(const QString& folder);
 
 // The running copy greets each connection with this line. The start then hands its file over as
 // one line ended by a line feed and no longer than kHandoffMessageLimit: the absolute path in
-// UTF-8, or, for a name that is not UTF-8, "file://" and the path's bytes percent-encoded. The
-// running copy answers "ok" and a line feed.
+// UTF-8, or, for a name that is not UTF-8 or holds a control byte (a line feed, a carriage
+// return, a tab, DEL), "file://" and the path's bytes percent-encoded. The running copy answers
+// "ok" and a line feed when it opens the file, or kHandoffClosing once it is ending.
 inline constexpr char kHandoffGreeting[] = "lindenmere\n";
-inline constexpr qsizetype kHandoffMessageLimit = 4096;
+inline constexpr char kHandoffTaken[] = "ok\n";
+inline constexpr char kHandoffClosing[] = "closing\n";
+// Room for the longest path the system opens (PATH_MAX less its NUL) with every byte
+// percent-encoded, after "file://", and the line feed.
+inline constexpr qsizetype kHandoffMessageLimit =
+    qsizetype(sizeof "file://" - 1) + 3 * (PATH_MAX - 1) + 1;
 
-// How many callers the running copy serves at once; any more are closed as they come.
+// How many callers the running copy serves at once. Those beyond wait in the socket's queue
+// until a caller is done, or until one has been quiet for kHandoffQuietCaller, which then
+// makes room for them.
 inline constexpr int kHandoffConnectionLimit = 8;
+inline constexpr std::chrono::milliseconds kHandoffQuietCaller{1000};
 
 // Whether the process at the other end of the connected Unix-domain socket `fd` runs as `uid`
 // (as it did when it connected, or when it began to listen).
@@ -38,6 +51,7 @@ enum class Handover {
     NoAnswer,       // connected, but no greeting or no answer in time (a stopped or stuck copy)
     OtherUser,      // the socket belongs to a process of another user: nothing was sent
     NameTooLong,    // the path does not fit into one message
+    Closing,        // the running copy is ending (its farewell dialog is up) and opens nothing
 };
 
 // Hands `nativePath` (absolute, in the file system's encoding) to the copy that listens at
@@ -51,9 +65,12 @@ Handover HandFileToRunningCopy(const QString& socketPath, const QByteArray& nati
 
 // The path, in the file system's encoding, that a hand-over line carries (`line`: the bytes
 // before its line feed), or nothing unless the line is one absolute path without a NUL byte
-// that, with its line feed, stays within kHandoffMessageLimit: valid UTF-8 as it stands, or a
-// file:// URI whose percent-encoded bytes spell the path (for a name that is not UTF-8).
+// that, with its line feed, stays within kHandoffMessageLimit: valid UTF-8 without control bytes
+// as it stands, or a file:// URI whose percent-encoded bytes spell the path (for a name that is
+// not UTF-8 or holds a control byte).
 std::optional<QByteArray> PathOfHandoffLine(QByteArrayView line);
+
+class HandoffConnection;
 
 // The running copy's end: listens at a socket only the same user can reach, and reports each
 // well-formed path handed to it. Anything else (no line end within the limit, a path that is not
@@ -73,19 +90,32 @@ class FileHandoffServer final : public QObject {
     // descriptor.
     bool listen(const QString& socketPath);
     QString socketPath() const { return path_; }
+    // Asked before each path is taken; while it says no, callers hear kHandoffClosing and
+    // nothing is reported. Without one, every path is taken.
+    void setTakesFiles(std::function<bool()> takesFiles) { takesFiles_ = std::move(takesFiles); }
 
   signals:
     // The path in the file system's encoding, which need not be valid UTF-8.
     void fileHandedOver(const QByteArray& nativePath);
 
   private:
+    friend class HandoffConnection;
+
     void accept();
+    bool callerWaits() const;
+    bool dropQuietestCaller();
+    void pauseAccepting(std::optional<std::chrono::milliseconds> resumeAfter);
+    void callerDone(HandoffConnection* caller);
 
     Descriptor folder_;
     Descriptor socket_;
     QString path_;
+    // The socket file as this copy made it: removed at the end only while it is still this one.
+    dev_t socketDevice_ = 0;
+    ino_t socketInode_ = 0;
     QSocketNotifier* incoming_ = nullptr;
-    int connections_ = 0;
+    QList<HandoffConnection*> callers_;  // in the order they came
+    std::function<bool()> takesFiles_;
 };
 
 }  // namespace lindenmere

@@ -1,6 +1,7 @@
 #include "shell/single_instance.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
+#include <vector>
 
 namespace lindenmere {
 namespace {
@@ -62,9 +64,29 @@ InstanceFolderChoice ChooseInstanceFolder(const QString& runtimeFolder, const QS
 }
 
 InstanceFolderChoice ChooseInstanceFolder() {
-    return ChooseInstanceFolder(
-        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), ::geteuid());
+    return ChooseInstanceFolder(RuntimeFolder(), CacheFolder(), ::geteuid());
+}
+
+QString RuntimeFolder() {
+    const QByteArray given = qgetenv("XDG_RUNTIME_DIR");
+    if (given.isEmpty() || given.startsWith('/')) {
+        return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
+    // What Qt takes when the variable is unset, made for the user alone as Qt makes it.
+    const passwd* user = ::getpwuid(::geteuid());
+    const QString name =
+        user != nullptr ? QFile::decodeName(user->pw_name) : QString::number(::geteuid());
+    const QString folder = QDir::tempPath() + QStringLiteral("/runtime-") + name;
+    ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+    return folder;
+}
+
+QString CacheFolder() {
+    const QByteArray given = qgetenv("XDG_CACHE_HOME");
+    if (given.isEmpty() || given.startsWith('/')) {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    }
+    return QDir::homePath() + QStringLiteral("/.cache");
 }
 
 QString InstanceLockPath(const QString& folder) {
@@ -75,6 +97,22 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& lockPath)
     : path_(lockPath), lock_(std::make_unique<QLockFile>(lockPath)) {
     // Never give up on a live holder because of its age: only a holder that is gone is stale.
     lock_->setStaleLockTime(0);
+}
+
+SingleInstanceGuard::~SingleInstanceGuard() {
+    if (!held_) {
+        return;
+    }
+    struct stat info {};
+    const bool stillOurs = ::lstat(QFile::encodeName(path_).constData(), &info) == 0 &&
+                           info.st_dev == device_ && info.st_ino == inode_;
+    if (!stillOurs) {
+        // QLockFile removes its file by name when it is destroyed or unlocked, which would now
+        // remove another copy's lock. This one is kept, unused, to the end of the process; its
+        // descriptor only holds the deleted file.
+        static auto* const kept = new std::vector<std::unique_ptr<QLockFile>>;
+        kept->push_back(std::move(lock_));
+    }
 }
 
 InstanceLock SingleInstanceGuard::acquire() {
@@ -93,6 +131,12 @@ InstanceLock SingleInstanceGuard::acquire() {
         held_ = lock_->tryLock(0);
     }
     if (held_) {
+        // Which file is ours, to know it again at the end.
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path_).constData(), &info) == 0) {
+            device_ = info.st_dev;
+            inode_ = info.st_ino;
+        }
         return InstanceLock::Held;
     }
     return lock_->error() == QLockFile::LockFailedError ? InstanceLock::HeldByRunningCopy

@@ -29,8 +29,16 @@ struct InstanceFolderChoice {
 // keeps the program from starting, or a socket that receives the names of the files handed over.
 InstanceFolderChoice ChooseInstanceFolder(const QString& runtimeFolder, const QString& cacheFolder,
                                           uid_t owner);
-// The same with the runtime and cache folders Qt finds for the user running the program.
+// The same with the user's runtime and cache folders (RuntimeFolder(), CacheFolder()).
 InstanceFolderChoice ChooseInstanceFolder();
+
+// The user's runtime folder as Qt finds it, except that a relative XDG_RUNTIME_DIR is ignored,
+// as the base-directory rules say, and Qt's folder for an unset one ("runtime-" and the user's
+// name in the temporary folder) takes its place. Qt 6.4 would take a relative one as a folder
+// below whatever the working folder is.
+QString RuntimeFolder();
+// The user's cache folder, likewise: a relative XDG_CACHE_HOME is ignored for ~/.cache.
+QString CacheFolder();
 
 // The lock's path in an instance folder.
 QString InstanceLockPath(const QString& folder);
@@ -48,6 +56,11 @@ enum class InstanceLock {
 class SingleInstanceGuard {
   public:
     explicit SingleInstanceGuard(const QString& lockPath);
+    // Removes the lock file, but only while it is still the file this guard made: when it has
+    // been deleted meanwhile and a later copy has made its own, that one stays.
+    ~SingleInstanceGuard();
+    SingleInstanceGuard(const SingleInstanceGuard&) = delete;
+    SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
     // Takes the lock, or says who has it or why it cannot be had. Once held, Held again.
     InstanceLock acquire();
@@ -58,6 +71,8 @@ class SingleInstanceGuard {
     QString path_;
     std::unique_ptr<QLockFile> lock_;
     bool held_ = false;
+    dev_t device_ = 0;  // the lock file this guard made
+    ino_t inode_ = 0;
 };
 
 }  // namespace lindenmere

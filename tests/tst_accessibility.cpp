@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -31,6 +32,8 @@
 using namespace lindenmere;
 using lindenmere::testing::kTypedCharacteristics;
 using lindenmere::testing::kTypedFields;
+using lindenmere::testing::kTypedSigns;
+using lindenmere::testing::TypedSign;
 using lindenmere::testing::TypedSignOf;
 
 namespace {
@@ -46,21 +49,25 @@ const char* const kSummary[][2] = {
     {"Compatibility With Your Partner", "lblCompatibility"},
 };
 
-// A program that has compared ANNA, born 15 June 1980 (the Oak), with BOB, born 20 August 1991
-// (the Hazel), and shows the result.
+// A program that has compared ANNA, born on `yours` in 1980, with BOB, born on `partners` in
+// 1991, and shows the result: by default 15 June (the Oak) and 20 August (the Hazel).
 struct Compared {
     testing::TestServices t;
     Program program{t.services};
     frmMain& main = program.mainWindow();
 
-    Compared() {
+    explicit Compared(testing::CalendarDay yours = {15, 6},
+                      testing::CalendarDay partners = {20, 8}) {
         main.show();
         main.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("ANNA"));
         main.findChild<QLineEdit*>(QStringLiteral("txtPartnerName"))
             ->setText(QStringLiteral("BOB"));
-        const std::pair<const char*, int> choices[] = {
-            {"cmbDate", 14},        {"cmbMonth", 5},        {"cmbYear", 80},
-            {"cmbPartnerDate", 19}, {"cmbPartnerMonth", 7}, {"cmbPartnerYear", 91}};
+        const std::pair<const char*, int> choices[] = {{"cmbDate", yours.day - 1},
+                                                       {"cmbMonth", yours.month - 1},
+                                                       {"cmbYear", 80},
+                                                       {"cmbPartnerDate", partners.day - 1},
+                                                       {"cmbPartnerMonth", partners.month - 1},
+                                                       {"cmbPartnerYear", 91}};
         for (const auto& [list, index] : choices) {
             main.findChild<QComboBox*>(QLatin1String(list))->setCurrentIndex(index);
         }
@@ -95,6 +102,29 @@ struct Compared {
         return visited;
     }
 };
+
+// The tree each sign's picture shows, as a person would name it (the Hawthorn's display name
+// is spelled otherwise).
+const std::pair<TreeSign, const char*> kTreesDrawn[] = {
+    {TreeSign::Birch, "birch"}, {TreeSign::Rowan, "rowan"},   {TreeSign::Ash, "ash"},
+    {TreeSign::Alder, "alder"}, {TreeSign::Willow, "willow"}, {TreeSign::Hawthorn, "hawthorn"},
+    {TreeSign::Oak, "oak"},     {TreeSign::Holly, "holly"},   {TreeSign::Hazel, "hazel"},
+    {TreeSign::Vine, "vine"},   {TreeSign::Ivy, "ivy"},       {TreeSign::Reed, "reed"},
+    {TreeSign::Elder, "elder"},
+};
+
+// Whether `drawing` describes the picture of `sign`: it names that sign's tree and no other, and
+// ends with the ogham letter on the stone, which is the sign's ogham term (the fourth field).
+bool DrawingShows(const QString& drawing, const TypedSign& sign) {
+    for (const auto& [tree, word] : kTreesDrawn) {
+        const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QLatin1String(word)),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (drawing.contains(named) != (tree == sign.sign)) {
+            return false;
+        }
+    }
+    return drawing.endsWith(QStringLiteral("ogham letter %1.").arg(sign.field(3)));
+}
 
 QAccessibleInterface* Accessible(QWidget* widget) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
@@ -382,7 +412,6 @@ class TestAccessibility : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(shown));
         auto* label = shown->findChild<LinkLabel*>(link);
         QVERIFY(label);
-        QCOMPARE(label->focusPolicy(), Qt::StrongFocus);
         QAccessibleInterface* iface = Accessible(label);
         QCOMPARE(iface->role(), QAccessible::Link);
         QCOMPARE(iface->text(QAccessible::Name), label->text());
@@ -401,6 +430,12 @@ class TestAccessibility : public QObject {
         QTest::keyClick(label, Qt::Key_Space);
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(t.web.openedAddresses(), QStringList(3, page));
+        // A click follows the link too, but leaves the keyboard focus where it was, so that
+        // Enter and Esc still reach the window's own buttons.
+        before->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(t.web.openedAddresses(), QStringList(4, page));
+        QCOMPARE(QApplication::focusWidget(), before);
         QVERIFY(t.prompts.messages.isEmpty());
     }
 
@@ -433,30 +468,34 @@ class TestAccessibility : public QObject {
         }
     }
 
-    // The pictures name the sign they show and say what the drawing shows: the tree and its
-    // ogham letter. The two persons' pictures are told apart.
+    // The pictures name the sign they show and say what the drawing shows: the tree and the
+    // ogham letter cut into the stone beside it. The two persons' pictures are told apart.
+    // Every sign on each side once.
+    void picturesSayWhatTheyShow_data() { testing::AddEverySignOnEachSide(); }
     void picturesSayWhatTheyShow() {
-        Compared c;
-        const auto& oak = TypedSignOf(TreeSign::Oak);
-        const auto& hazel = TypedSignOf(TreeSign::Hazel);
-        QAccessibleInterface* yours = Accessible(c.control(QStringLiteral("picCeltic")));
-        QAccessibleInterface* partners = Accessible(c.control(QStringLiteral("picPartnerCeltic")));
-        QCOMPARE(yours->text(QAccessible::Name),
-                 QStringLiteral("Picture of your sign, ") + oak.name());
-        QCOMPARE(partners->text(QAccessible::Name),
-                 QStringLiteral("Picture of your partner's sign, ") + hazel.name());
-        // The ogham term is the fourth field of a profile.
-        const QString yourDrawing = yours->text(QAccessible::Description);
-        QVERIFY2(yourDrawing.contains(QStringLiteral("oak"), Qt::CaseInsensitive),
-                 qPrintable(yourDrawing));
-        QVERIFY2(yourDrawing.contains(oak.field(3)), qPrintable(yourDrawing));
-        const QString partnersDrawing = partners->text(QAccessible::Description);
-        QVERIFY2(partnersDrawing.contains(QStringLiteral("hazel"), Qt::CaseInsensitive),
-                 qPrintable(partnersDrawing));
-        QVERIFY2(partnersDrawing.contains(hazel.field(3)), qPrintable(partnersDrawing));
-        QCOMPARE(yours->role(), QAccessible::Graphic);
-        QCOMPARE(partners->role(), QAccessible::Graphic);
-        QCOMPARE(c.control(QStringLiteral("picCeltic"))->focusPolicy(), Qt::StrongFocus);
+        QFETCH(int, yours);
+        QFETCH(int, partners);
+        const TypedSign& you = kTypedSigns[yours];
+        const TypedSign& partner = kTypedSigns[partners];
+        Compared c(you.firstDay, partner.lastDay);
+        const struct {
+            const char* control;
+            QString name;
+            const TypedSign& sign;
+        } pictures[] = {
+            {"picCeltic", QStringLiteral("Picture of your sign, ") + you.name(), you},
+            {"picPartnerCeltic",
+             QStringLiteral("Picture of your partner's sign, ") + partner.name(), partner},
+        };
+        for (const auto& [control, name, sign] : pictures) {
+            QWidget* widget = c.control(QLatin1String(control));
+            QAccessibleInterface* picture = Accessible(widget);
+            QCOMPARE(picture->text(QAccessible::Name), name);
+            QCOMPARE(picture->role(), QAccessible::Graphic);
+            QCOMPARE(widget->focusPolicy(), Qt::StrongFocus);
+            const QString drawing = picture->text(QAccessible::Description);
+            QVERIFY2(DrawingShows(drawing, sign), qPrintable(drawing));
+        }
     }
 };
 

@@ -13,7 +13,6 @@ using namespace lindenmere;
 using lindenmere::testing::kTypedFieldCount;
 using lindenmere::testing::kTypedFields;
 using lindenmere::testing::kTypedSigns;
-using lindenmere::testing::Latin1;
 using lindenmere::testing::Person;
 using lindenmere::testing::TypedSign;
 
@@ -153,8 +152,12 @@ class TestComparison : public QObject {
         QCOMPARE(result.you.characteristicsTabCaption, QStringLiteral("ANNA's Characteristics"));
         QCOMPARE(result.partner.characteristicsTabCaption, QStringLiteral("BOB's Characteristics"));
         QCOMPARE(result.compatibilityTabCaption, QStringLiteral("Compatibility With Partner"));
-        QCOMPARE(result.you.profile[&SignProfile::characteristics],
-                 Latin1(ProfileOf(TreeSign::Birch).characteristics));
+        // Both halves hold the whole Birch profile as the catalogue writes it.
+        for (const PersonResult* person : {&result.you, &result.partner}) {
+            const QStringList differences =
+                DifferencesFrom(testing::TypedSignOf(TreeSign::Birch), *person);
+            QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
+        }
         QCOMPARE(current.you, (BirthDetails{"ANNA", 1, "January", 1900}));
         QCOMPARE(current.partner, (BirthDetails{"BOB", 1, "January", 1900}));
     }

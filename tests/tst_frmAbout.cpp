@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include "app/program.h"
-#include "shell/web_pages.h"
 #include "support/images.h"
 #include "support/test_services.h"
 #include "windows/frmAbout.h"
@@ -50,7 +49,7 @@ class TestFrmAbout : public QObject {
     void windowFrame() {
         AboutFixture f;
         QCOMPARE(f.about.windowTitle(), QStringLiteral("Lindenmere v1.10"));
-        QCOMPARE(f.about.size(), QSize(look::Px(6030), look::Px(3750)));
+        QCOMPARE(f.about.size(), QSize(402, 250));  // 6030 x 3750 twips
         QCOMPARE(f.about.minimumSize(), f.about.size());
         QCOMPARE(f.about.maximumSize(), f.about.size());
         const Qt::WindowFlags flags = f.about.windowFlags();
@@ -77,43 +76,64 @@ class TestFrmAbout : public QObject {
 
     void controls_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("twips");
+        // The designed rectangles in pixels, worked out by hand from the twips (15 to a pixel).
+        QTest::addColumn<QRect>("pixels");
         QTest::addColumn<bool>("sizesItself");
         QTest::addColumn<QString>("text");  // "*" where the text is checked elsewhere
-        QTest::newRow("picIcon") << "picIcon" << QRect(150, 120, 480, 480) << false << "";
-        QTest::newRow("Label2") << "Label2" << QRect(840, 240, 4305, 240) << true
-                                << "Lindenmere v1.10";
-        QTest::newRow("Label1") << "Label1" << QRect(210, 720, 5745, 855) << false << "*";
-        QTest::newRow("lblHomePage")
-            // at the text's left edge, so that the site's full address fits in the window
-            << "lblHomePage" << QRect(210, 1800, 4650, 195) << true
-            << QStringLiteral("Click here to visit ") + kPublisherSite;
-        QTest::newRow("Label3") << "Label3" << QRect(150, 2280, 5925, 615) << false
+        // 150, 120, 480, 480 twips
+        QTest::newRow("picIcon") << "picIcon" << QRect(10, 8, 32, 32) << false << "";
+        // 840, 240, 4305, 240 twips
+        QTest::newRow("Label2") << "Label2" << QRect(56, 16, 287, 16) << true << "Lindenmere v1.10";
+        // 210, 720, 5745, 855 twips
+        QTest::newRow("Label1") << "Label1" << QRect(14, 48, 383, 57) << false << "*";
+        // 1320, 1800, 4650, 195 twips
+        QTest::newRow("lblHomePage") << "lblHomePage" << QRect(88, 120, 310, 13) << true
+                                     << "Click here to visit https://www.fernhollowsoftwares.com";
+        // 150, 2280, 5925, 615 twips
+        QTest::newRow("Label3") << "Label3" << QRect(10, 152, 395, 41) << false
                                 << "Home Business Opportunity. Start your own Internet business "
                                    "and make money online. Get this software fully branded for "
                                    "your website.";
-        QTest::newRow("lblCoBrand") << "lblCoBrand" << QRect(3240, 3000, 2670, 195) << true
-                                    << "Click here for more details.";
+        // 3240, 3000, 2670, 195 twips
+        QTest::newRow("lblCoBrand")
+            << "lblCoBrand" << QRect(216, 200, 178, 13) << true << "Click here for more details.";
     }
     void controls() {
         QFETCH(QString, name);
-        QFETCH(QRect, twips);
+        QFETCH(QRect, pixels);
         QFETCH(bool, sizesItself);
         QFETCH(QString, text);
         AboutFixture f;
         auto* label = f.child<QLabel>(name);
         QVERIFY(label);
         QCOMPARE(label->parentWidget(), &f.about);
-        const QRect designed = look::TwipRect(twips.x(), twips.y(), twips.width(), twips.height());
         if (sizesItself) {
-            QCOMPARE(label->pos(), designed.topLeft());
+            QCOMPARE(label->pos(), pixels.topLeft());
         } else {
-            QCOMPARE(label->geometry(), designed);
+            QCOMPARE(label->geometry(), pixels);
         }
         if (text != QLatin1String("*")) {
             QCOMPARE(label->text(), text);
         }
         QVERIFY(label->isVisibleTo(&f.about));
+    }
+
+    // The home page link starts at 1320 twips (88 pixels) and shows the whole address, scheme
+    // and all, on one line that ends inside the window.
+    void homePageLinkWholeAtItsLeftEdge() {
+        AboutFixture f;
+        QVERIFY(f.showActive());
+        auto* link = f.child<QLabel>(QStringLiteral("lblHomePage"));
+        QCOMPARE(link->text(),
+                 QStringLiteral("Click here to visit https://www.fernhollowsoftwares.com"));
+        QCOMPARE(link->pos(), QPoint(88, 120));
+        QVERIFY(!link->wordWrap());
+        const QFontMetrics metrics(link->font());
+        QVERIFY(link->width() >= metrics.horizontalAdvance(link->text()));
+        QVERIFY(link->height() < 2 * metrics.lineSpacing());
+        QVERIFY2(link->geometry().right() < 402, qPrintable(QString::number(link->width())));
+        QCOMPARE(link->font().pointSizeF(), 8.25);
+        QVERIFY(link->font().bold() && link->font().underline());
     }
 
     void rightsNotice() {
@@ -168,7 +188,7 @@ class TestFrmAbout : public QObject {
         QCOMPARE(widget->font().pointSizeF(), points);
         QCOMPARE(widget->font().bold(), bold);
         QCOMPARE(widget->font().underline(), underline);
-        QCOMPARE(widget->font().family(), look::FontFamily());
+        QCOMPARE(widget->font().family(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(widget->palette().color(QPalette::ColorRole(role)), colour);
         // Labels are transparent: the window's background shows through.
         if (qobject_cast<QLabel*>(widget)) {
@@ -204,7 +224,7 @@ class TestFrmAbout : public QObject {
         AboutFixture f;
         auto* line = f.child<QFrame>(QStringLiteral("Line2"));
         QVERIFY(line);
-        QCOMPARE(line->y(), look::Px(3270));
+        QCOMPARE(line->y(), 218);  // 3270 twips
         QCOMPARE(line->height(), 1);
         QVERIFY(line->x() <= 0);
         QVERIFY(line->geometry().right() >= f.about.width() - 1);
@@ -216,7 +236,7 @@ class TestFrmAbout : public QObject {
         AboutFixture f;
         auto* ok = f.child<QPushButton>(QStringLiteral("cmdOK"));
         QVERIFY(ok);
-        QCOMPARE(ok->geometry(), look::TwipRect(4650, 3360, 1260, 345));
+        QCOMPARE(ok->geometry(), QRect(310, 224, 84, 23));  // 4650, 3360, 1260, 345 twips
         QCOMPARE(ok->text(), QStringLiteral("&OK"));
         QVERIFY(ok->isDefault());
         QVERIFY(ok->autoDefault());
@@ -278,6 +298,47 @@ class TestFrmAbout : public QObject {
         QVERIFY(f.t.web.opened.isEmpty());
     }
 
+    // A click on a link opens its page and leaves the keyboard focus on OK: Enter and Esc, typed
+    // right after it, close the window as they do before any click.
+    void clickedLinkLeavesEnterAndEscToOK_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("pageKey");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("home page, Enter")
+            << "lblHomePage"
+            << "home-page" << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("home page, Esc")
+            << "lblHomePage"
+            << "home-page" << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::newRow("fully branded, Enter")
+            << "lblCoBrand"
+            << "fully-branded" << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("fully branded, Esc")
+            << "lblCoBrand"
+            << "fully-branded" << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    }
+    void clickedLinkLeavesEnterAndEscToOK() {
+        QFETCH(QString, link);
+        QFETCH(QString, pageKey);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        AboutFixture f;
+        QVERIFY(f.showActive());
+        auto* ok = f.child<QPushButton>(QStringLiteral("cmdOK"));
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        QSignalSpy finished(&f.about, &QDialog::finished);
+        QTest::mouseClick(f.child<QLabel>(link), Qt::LeftButton);
+        QCOMPARE(f.t.web.openedAddresses(), QStringList{testing::PageUrl(pageKey)});
+        QCOMPARE(QApplication::focusWidget(), ok);
+        // The key goes where a typed one goes: to the window, and in it to the focus.
+        QTest::keyClick(f.about.windowHandle(), Qt::Key(key));
+        QTRY_VERIFY(!f.about.isVisible());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), result);
+        QCOMPARE(f.t.web.openedAddresses(), QStringList{testing::PageUrl(pageKey)});
+    }
+
     // The menu command shows the window modally and returns once it is closed, leaving none.
     void showAboutReturnsWhenAccepted() {
         testing::TestServices t;
@@ -331,11 +392,11 @@ class TestFrmAbout : public QObject {
         const auto at = [&](int x, int y) {
             return image.pixelColor(qRound(x * scale), qRound(y * scale));
         };
-        QCOMPARE(at(f.about.width() - 5, 5), QColor(34, 37, 38));                  // background
-        QCOMPARE(at(f.about.width() / 2, look::Px(3270)), QColor(192, 192, 255));  // the rule
-        QCOMPARE(at(0, look::Px(3270)), QColor(192, 192, 255));  // from one edge ...
-        QCOMPARE(at(f.about.width() - 1, look::Px(3270)),
-                 QColor(192, 192, 255));  // ... to the other
+        QCOMPARE(at(f.about.width() - 5, 5), QColor(34, 37, 38));        // background
+        const int rule = 218;                                            // 3270 twips
+        QCOMPARE(at(f.about.width() / 2, rule), QColor(192, 192, 255));  // the rule
+        QCOMPARE(at(0, rule), QColor(192, 192, 255));                    // from one edge ...
+        QCOMPARE(at(f.about.width() - 1, rule), QColor(192, 192, 255));  // ... to the other
     }
 };
 

@@ -37,6 +37,14 @@ using lindenmere::testing::TypedSignOf;
 
 namespace {
 
+// The result window's colours as the design names them (red, green, blue).
+const QColor kBlack(0, 0, 0);
+const QColor kStripBlue(33, 48, 92);
+const QColor kHeadingBlue(192, 192, 255);
+const QColor kValueCream(255, 224, 192);
+const QColor kBrightGreen(0, 255, 0);
+const QColor kTextOrange(255, 192, 128);
+
 // The first birthday of a sign in the year.
 PersonEntries PersonOfSign(const QString& name, TreeSign sign) {
     for (const SignDateRange& range : kSignDateRanges) {
@@ -653,7 +661,7 @@ class TestFrmDisplay : public QObject {
             f.d.frameGeometry().center() - f.d.screen()->availableGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, "the window is centred when first shown");
         const QImage shown = f.d.grab().toImage();
-        QCOMPARE(QColor(shown.pixel(2, shown.height() - 2)), look::kBlack);
+        QCOMPARE(QColor(shown.pixel(2, shown.height() - 2)), kBlack);
     }
 
     // Colours and fonts of each kind of control.
@@ -667,24 +675,24 @@ class TestFrmDisplay : public QObject {
                             bool underline) {
             QTest::newRow(name) << QString::fromLatin1(name) << colour << size << bold << underline;
         };
-        row("Label61", look::kHeadingBlue, 9, true, true);
-        row("lblCobrand", look::kHeadingBlue, 8.25, true, true);
-        row("lblFullBrand", look::kHeadingBlue, 8.25, true, true);
-        row("lblName", look::kBrightGreen, 12, true, false);
-        row("lblPartnerName", look::kBrightGreen, 12, true, false);
-        row("Label1", look::kHeadingBlue, 8.25, false, true);
-        row("Label19", look::kHeadingBlue, 8.25, false, true);
-        row("Label33", look::kHeadingBlue, 8.25, false, true);
-        row("lblRullingPlanet", look::kValueCream, 8.25, true, false);
-        row("lblPartnerFamousPersonBorn", look::kValueCream, 8.25, true, false);
-        row("Label13", look::kHeadingBlue, 8.25, true, true);
-        row("Label40", look::kHeadingBlue, 8.25, true, true);
-        row("Label26", look::kHeadingBlue, 11.25, true, true);
-        row("Label20", look::kHeadingBlue, 11.25, true, true);
-        row("lblYourName", look::kValueCream, 9.75, true, false);
-        row("lblYourCelticTreeSign", look::kBrightGreen, 9.75, true, false);
-        row("lblYourPartnerCelticTreeSign", look::kValueCream, 9.75, true, false);
-        row("lblCompatibility", look::kBrightGreen, 9.75, true, false);
+        row("Label61", kHeadingBlue, 9, true, true);
+        row("lblCobrand", kHeadingBlue, 8.25, true, true);
+        row("lblFullBrand", kHeadingBlue, 8.25, true, true);
+        row("lblName", kBrightGreen, 12, true, false);
+        row("lblPartnerName", kBrightGreen, 12, true, false);
+        row("Label1", kHeadingBlue, 8.25, false, true);
+        row("Label19", kHeadingBlue, 8.25, false, true);
+        row("Label33", kHeadingBlue, 8.25, false, true);
+        row("lblRullingPlanet", kValueCream, 8.25, true, false);
+        row("lblPartnerFamousPersonBorn", kValueCream, 8.25, true, false);
+        row("Label13", kHeadingBlue, 8.25, true, true);
+        row("Label40", kHeadingBlue, 8.25, true, true);
+        row("Label26", kHeadingBlue, 11.25, true, true);
+        row("Label20", kHeadingBlue, 11.25, true, true);
+        row("lblYourName", kValueCream, 9.75, true, false);
+        row("lblYourCelticTreeSign", kBrightGreen, 9.75, true, false);
+        row("lblYourPartnerCelticTreeSign", kValueCream, 9.75, true, false);
+        row("lblCompatibility", kBrightGreen, 9.75, true, false);
     }
     void look() {
         QFETCH(QString, control);
@@ -707,10 +715,10 @@ class TestFrmDisplay : public QObject {
         QVERIFY(f.showAndWait());
         auto* box = f.find<QTextEdit>(QStringLiteral("txtCharacterstic"));
         QVERIFY(box);
-        QCOMPARE(box->palette().color(QPalette::Text), look::kTextOrange);
+        QCOMPARE(box->palette().color(QPalette::Text), kTextOrange);
         // Still empty before the first run, so the middle shows the background.
         const QImage empty = box->viewport()->grab().toImage();
-        QCOMPARE(QColor(empty.pixel(empty.rect().center())), look::kStripBlue);
+        QCOMPARE(QColor(empty.pixel(empty.rect().center())), kStripBlue);
     }
 
     // Every text is shown whole, for every sign: labels that size themselves are at least as
@@ -768,10 +776,54 @@ class TestFrmDisplay : public QObject {
         QWidget* panel = f.find(frame);
         QVERIFY(panel);
         QCOMPARE(panel->parentWidget(), f.tabs()->widget(tab));
-        QCOMPARE(panel->geometry(), panel->parentWidget()->rect());
+        // The frame keeps to its page: as wide, and its lower edge not cut off.
+        QCOMPARE(panel->width(), panel->parentWidget()->width());
+        QVERIFY(panel->parentWidget()->rect().contains(panel->geometry()));
         // Nothing on the frame reaches past its edges.
         for (const QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             QVERIFY2(panel->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
+    }
+
+    // Each tab's frame sits 24 pixels (360 twips) below the top of the tab control, which is 40
+    // pixels below the top of the client area: what is on a frame sits 64 pixels lower than its
+    // place on the frame. Places in pixels of the client area, below the menu bar.
+    void tabFramesStartBelowTheTopOfTheTabs_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QRect>("place");  // an empty size: the control sizes itself
+        QTest::newRow("frayourDetails") << "frayourDetails" << 0 << QRect(0, 64, 745, 417);
+        QTest::newRow("fraPartnerDetails") << "fraPartnerDetails" << 1 << QRect(0, 64, 745, 417);
+        QTest::newRow("Frame6") << "Frame6" << 2 << QRect(0, 64, 745, 417);
+        QTest::newRow("Frame2") << "Frame2" << 0 << QRect(4, 80, 269, 313);
+        QTest::newRow("Frame8") << "Frame8" << 1 << QRect(464, 80, 277, 313);
+        QTest::newRow("picCeltic") << "picCeltic" << 0 << QRect(304, 112, 0, 0);
+        QTest::newRow("Label13") << "Label13" << 0 << QRect(8, 392, 0, 0);
+        QTest::newRow("txtCharacterstic") << "txtCharacterstic" << 0 << QRect(4, 408, 736, 65);
+        QTest::newRow("txtPartnerCharacterstic")
+            << "txtPartnerCharacterstic" << 1 << QRect(4, 408, 736, 65);
+        QTest::newRow("Label26") << "Label26" << 2 << QRect(72, 120, 0, 0);
+        QTest::newRow("Label20") << "Label20" << 2 << QRect(232, 368, 0, 0);
+        QTest::newRow("lblCompatibility") << "lblCompatibility" << 2 << QRect(306, 400, 0, 0);
+    }
+    void tabFramesStartBelowTheTopOfTheTabs() {
+        QFETCH(QString, control);
+        QFETCH(int, tab);
+        QFETCH(QRect, place);
+        Fixture f;
+        f.tabs()->setCurrentIndex(tab);
+        QVERIFY(f.showAndWait());
+        QWidget* widget = f.find(control);
+        QVERIFY(widget);
+        QVERIFY(widget->isVisible());
+        const QPoint at = widget->mapTo(f.d.centralWidget(), QPoint());
+        if (place.size().isEmpty()) {
+            QCOMPARE(at.y(), place.y());
+            if (control != QLatin1String("lblCompatibility")) {  // centred as it grows
+                QCOMPARE(at.x(), place.x());
+            }
+        } else {
+            QCOMPARE(QRect(at, widget->size()), place);
         }
     }
 
@@ -812,8 +864,8 @@ class TestFrmDisplay : public QObject {
         QCOMPARE(month->text(), QStringLiteral("The month of Samhain"));
         QVERIFY(month->width() >= month->fontMetrics().horizontalAdvance(month->text()));
         // It stays centred under its heading's panel position.
-        QVERIFY(qAbs(month->geometry().center().x() -
-                     look::TwipRect(907, 4320, 2190, 195).center().x()) <= 1);
+        // Designed at 907, 4320, 2190, 195 twips: 60, 288, 146, 13 pixels, centred at x 132.
+        QVERIFY(qAbs(month->geometry().center().x() - 132) <= 1);
     }
 };
 

@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include "app/program.h"
-#include "shell/web_pages.h"
 #include "support/images.h"
 #include "support/test_services.h"
 #include "windows/frmFarewell.h"
@@ -106,7 +105,7 @@ class TestFrmFarewell : public QObject {
     void windowFrame() {
         FarewellFixture f;
         frmFarewell& dialog = f.make();
-        QCOMPARE(dialog.size(), QSize(look::Px(11115), look::Px(4725)));
+        QCOMPARE(dialog.size(), QSize(741, 315));  // 11115 x 4725 twips
         QCOMPARE(dialog.minimumSize(), dialog.size());
         QCOMPARE(dialog.maximumSize(), dialog.size());
         const Qt::WindowFlags flags = dialog.windowFlags();
@@ -198,54 +197,44 @@ class TestFrmFarewell : public QObject {
     void controls_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("container");
-        QTest::addColumn<QRect>("twips");
+        // The designed rectangles in pixels, worked out by hand from the twips (15 to a pixel,
+        // rounded to the nearest).
+        QTest::addColumn<QRect>("pixels");
         QTest::addColumn<bool>("sizesItself");  // then only the left edge is fixed
-        QTest::newRow("picFarewellIcon") << "picFarewellIcon"
-                                         << "frmFarewell" << QRect(360, 120, 540, 540) << false;
-        QTest::newRow("lblFarewellCaption") << "lblFarewellCaption"
-                                            << "frmFarewell" << QRect(1080, 240, 720, 435) << true;
-        QTest::newRow("Label2") << "Label2"
-                                << "frmFarewell" << QRect(120, 840, 6975, 1095) << false;
-        QTest::newRow("Check1") << "Check1"
-                                << "frmFarewell" << QRect(30, 2040, 7185, 555) << false;
-        QTest::newRow("cmdClose") << "cmdClose"
-                                  << "frmFarewell" << QRect(6000, 2760, 1245, 375) << false;
-        QTest::newRow("Frame2") << "Frame2"
-                                << "frmFarewell" << QRect(120, 3240, 7065, 1455) << false;
-        QTest::newRow("txtName") << "txtName"
-                                 << "Frame2" << QRect(85, 360, 3375, 285) << false;
-        QTest::newRow("txtEmail") << "txtEmail"
-                                  << "Frame2" << QRect(3600, 360, 3375, 285) << false;
-        QTest::newRow("txtFriendName") << "txtFriendName"
-                                       << "Frame2" << QRect(85, 720, 3375, 285) << false;
-        QTest::newRow("txtFriendEmail") << "txtFriendEmail"
-                                        << "Frame2" << QRect(3600, 720, 3375, 285) << false;
-        QTest::newRow("cmdSubmit") << "cmdSubmit"
-                                   << "Frame2" << QRect(1920, 1080, 3375, 285) << false;
-        QTest::newRow("txtMessage") << "txtMessage"
-                                    << "Frame2" << QRect(4800, 3600, 1815, 495) << false;
-        QTest::newRow("Frame6") << "Frame6"
-                                << "frmFarewell" << QRect(7320, 120, 3735, 4575) << false;
-        QTest::newRow("Label3") << "Label3"
-                                << "Frame6" << QRect(120, 360, 3495, 3855) << false;
-        QTest::newRow("lblGoToHome") << "lblGoToHome"
-                                     << "Frame6" << QRect(75, 4250, 3585, 210) << true;
+        auto row = [](const char* name, const char* container, QRect pixels, bool sizesItself) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container)
+                                << pixels << sizesItself;
+        };
+        row("picFarewellIcon", "frmFarewell", QRect(24, 8, 36, 36), false);  // 360, 120, 540, 540
+        // 1080, 240, 720, 435
+        row("lblFarewellCaption", "frmFarewell", QRect(72, 16, 48, 29), true);
+        row("Label2", "frmFarewell", QRect(8, 56, 465, 73), false);       // 120, 840, 6975, 1095
+        row("Check1", "frmFarewell", QRect(2, 136, 479, 37), false);      // 30, 2040, 7185, 555
+        row("cmdClose", "frmFarewell", QRect(400, 184, 83, 25), false);   // 6000, 2760, 1245, 375
+        row("Frame2", "frmFarewell", QRect(8, 216, 471, 97), false);      // 120, 3240, 7065, 1455
+        row("txtName", "Frame2", QRect(6, 24, 225, 19), false);           // 85, 360, 3375, 285
+        row("txtEmail", "Frame2", QRect(240, 24, 225, 19), false);        // 3600, 360, 3375, 285
+        row("txtFriendName", "Frame2", QRect(6, 48, 225, 19), false);     // 85, 720, 3375, 285
+        row("txtFriendEmail", "Frame2", QRect(240, 48, 225, 19), false);  // 3600, 720, 3375, 285
+        row("cmdSubmit", "Frame2", QRect(128, 72, 225, 19), false);       // 1920, 1080, 3375, 285
+        row("txtMessage", "Frame2", QRect(320, 240, 121, 33), false);     // 4800, 3600, 1815, 495
+        row("Frame6", "frmFarewell", QRect(488, 8, 249, 305), false);     // 7320, 120, 3735, 4575
+        row("Label3", "Frame6", QRect(8, 24, 233, 257), false);           // 120, 360, 3495, 3855
     }
     void controls() {
         QFETCH(QString, name);
         QFETCH(QString, container);
-        QFETCH(QRect, twips);
+        QFETCH(QRect, pixels);
         QFETCH(bool, sizesItself);
         FarewellFixture f;
         f.make();
         QWidget* widget = f.child(name);
         QVERIFY(widget);
         QCOMPARE(widget->parentWidget()->objectName(), container);
-        const QRect designed = look::TwipRect(twips.x(), twips.y(), twips.width(), twips.height());
         if (sizesItself) {
-            QCOMPARE(widget->x(), designed.x());
+            QCOMPARE(widget->x(), pixels.x());
         } else {
-            QCOMPARE(widget->geometry(), designed);
+            QCOMPARE(widget->geometry(), pixels);
         }
         QVERIFY(widget->isVisibleTo(f.dialog.get()));
         QVERIFY(widget->isEnabled());
@@ -264,7 +253,8 @@ class TestFrmFarewell : public QObject {
         QCOMPARE(f.child<QLabel>(QStringLiteral("lblGoToHome"))->text(),
                  QStringLiteral("Click Here To Visit Fernhollow Softwares"));
         const QString invitation = f.child<QPushButton>(QStringLiteral("Check1"))->text();
-        QVERIFY2(invitation.contains(QUrl(kPublisherSite).host()), qPrintable(invitation));
+        QVERIFY2(invitation.contains(QStringLiteral("www.fernhollowsoftwares.com")),
+                 qPrintable(invitation));
         QVERIFY(!invitation.contains(QLatin1Char('\n')));
         const QString catalogue = f.child<QLabel>(QStringLiteral("Label3"))->text();
         for (const char* subject : {"astrology", "psychic", "tarot", "numerology", "occult"}) {
@@ -315,7 +305,7 @@ class TestFrmFarewell : public QObject {
         QCOMPARE(widget->font().pointSizeF(), points);
         QCOMPARE(widget->font().bold(), bold);
         QCOMPARE(widget->font().underline(), underline);
-        QCOMPARE(widget->font().family(), look::FontFamily());
+        QCOMPARE(widget->font().family(), QStringLiteral("DejaVu Sans"));
         if (role >= 0) {
             QCOMPARE(widget->palette().color(QPalette::ColorRole(role)), colour);
         }
@@ -366,6 +356,29 @@ class TestFrmFarewell : public QObject {
         auto* paragraph = f.child<QLabel>(QStringLiteral("Label3"));
         auto* link = f.child<QLabel>(QStringLiteral("lblGoToHome"));
         QVERIFY(paragraph->y() + paragraph->heightForWidth(paragraph->width()) <= link->y());
+    }
+
+    // The catalogue link is one line, sized to its caption, at 75, 4250 twips (5, 283 pixels)
+    // on its frame, where the frame shows all of it.
+    void catalogueLinkOnOneLine() {
+        FarewellFixture f;
+        QVERIFY(f.showActive());
+        auto* link = f.child<QLabel>(QStringLiteral("lblGoToHome"));
+        QCOMPARE(link->text(), QStringLiteral("Click Here To Visit Fernhollow Softwares"));
+        QCOMPARE(link->pos(), QPoint(5, 283));
+        QVERIFY(!link->wordWrap());
+        const QFontMetrics metrics(link->font());
+        QVERIFY2(link->width() >= metrics.horizontalAdvance(link->text()),
+                 qPrintable(QString::number(link->width())));
+        QVERIFY2(link->height() >= metrics.height() && link->height() < 2 * metrics.lineSpacing(),
+                 qPrintable(QString::number(link->height())));
+        // All of it inside its frame and the frame inside the window.
+        QWidget* frame = link->parentWidget();
+        QVERIFY2(
+            frame->rect().contains(link->geometry()),
+            qPrintable(
+                QStringLiteral("%1 wide on a frame of %2").arg(link->width()).arg(frame->width())));
+        QVERIFY(f.dialog->rect().contains(frame->geometry()));
     }
 
     void focusOnExitWhenShown() {
@@ -974,7 +987,7 @@ class TestFrmFarewell : public QObject {
                    qAbs(actual.blue() - expected.blue()) <= 8;
         };
         const QColor navy(0, 0, 128);
-        QCOMPARE(at(f.dialog.get(), QPoint(look::Px(6000), 8)), QColor(Qt::white));
+        QCOMPARE(at(f.dialog.get(), QPoint(400, 8)), QColor(Qt::white));  // 6000 twips in
         // Inside each frame, away from its border and from what it holds.
         const QColor inReferFrame = at(f.child(QStringLiteral("Frame2")), QPoint(60, 84));
         QVERIFY2(near(inReferFrame, navy), qPrintable(inReferFrame.name()));

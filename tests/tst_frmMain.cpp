@@ -89,6 +89,22 @@ struct Session {
         QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
     }
 
+    // Puts "AB" into the box with the cursor between the letters and types one key there: a
+    // key event the way the platform sends it when `text` is given, else as QTest makes it.
+    QLineEdit* typeBetweenAAndB(const char* name, int key, int modifiers, const QString& text) {
+        QLineEdit* target = box(name);
+        target->setFocus();
+        target->setText(QStringLiteral("AB"));
+        target->setCursorPosition(1);
+        if (text.isEmpty()) {
+            QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+            QApplication::sendEvent(target, &press);
+        }
+        return target;
+    }
+
     void setDate(const char* day, const char* month, int dayOfMonth, int monthNumber) {
         list(day)->setCurrentIndex(dayOfMonth - 1);
         list(month)->setCurrentIndex(monthNumber - 1);
@@ -125,28 +141,29 @@ class TestFrmMain : public QObject {
     void geometry_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("container");
+        // In pixels, worked out by hand from the designed twips in the comments (15 to a pixel).
         QTest::addColumn<QRect>("rect");
         auto row = [](const char* name, const char* container, QRect rect) {
             QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container)
                                 << rect;
         };
-        row("Label61", "centralwidget", look::TwipRect(0, 0, 8865, 465));
-        row("Frame1", "centralwidget", look::TwipRect(0, 600, 8865, 3735));
-        row("Label5", "Frame1", look::TwipRect(120, 360, 8415, 495));
-        row("Frame4", "Frame1", look::TwipRect(120, 960, 2415, 2175));
+        row("Label61", "centralwidget", QRect(0, 0, 591, 31));   // 0, 0, 8865, 465
+        row("Frame1", "centralwidget", QRect(0, 40, 591, 249));  // 0, 600, 8865, 3735
+        row("Label5", "Frame1", QRect(8, 24, 561, 33));          // 120, 360, 8415, 495
+        row("Frame4", "Frame1", QRect(8, 64, 161, 145));         // 120, 960, 2415, 2175
         row("cmdOpen", "Frame4", QRect(16, 24, 129, 97));
-        row("Frame2", "Frame1", look::TwipRect(2640, 960, 6135, 1095));
+        row("Frame2", "Frame1", QRect(176, 64, 409, 73));  // 2640, 960, 6135, 1095
         row("txtName", "Frame2", QRect(184, 16, 209, 19));
-        row("cmbDate", "Frame2", look::TwipRect(2760, 600, 735, 315));
-        row("cmbMonth", "Frame2", look::TwipRect(3600, 600, 1335, 315));
-        row("cmbYear", "Frame2", look::TwipRect(5040, 600, 855, 315));
-        row("Frame3", "Frame1", look::TwipRect(2640, 2040, 6135, 1095));
+        row("cmbDate", "Frame2", QRect(184, 40, 49, 21));   // 2760, 600, 735, 315
+        row("cmbMonth", "Frame2", QRect(240, 40, 89, 21));  // 3600, 600, 1335, 315
+        row("cmbYear", "Frame2", QRect(336, 40, 57, 21));   // 5040, 600, 855, 315
+        row("Frame3", "Frame1", QRect(176, 136, 409, 73));  // 2640, 2040, 6135, 1095
         row("txtPartnerName", "Frame3", QRect(184, 16, 209, 19));
-        row("cmbPartnerDate", "Frame3", look::TwipRect(2760, 600, 735, 315));
-        row("cmbPartnerMonth", "Frame3", look::TwipRect(3600, 600, 1335, 315));
-        row("cmbPartnerYear", "Frame3", look::TwipRect(5040, 600, 855, 315));
+        row("cmbPartnerDate", "Frame3", QRect(184, 40, 49, 21));   // 2760, 600, 735, 315
+        row("cmbPartnerMonth", "Frame3", QRect(240, 40, 89, 21));  // 3600, 600, 1335, 315
+        row("cmbPartnerYear", "Frame3", QRect(336, 40, 57, 21));   // 5040, 600, 855, 315
         row("Command1", "Frame1", QRect(8, 216, 577, 25));
-        row("lblFullBrand", "centralwidget", look::TwipRect(0, 4440, 8865, 495));
+        row("lblFullBrand", "centralwidget", QRect(0, 296, 591, 33));  // 0, 4440, 8865, 495
         row("lblCobrand", "centralwidget", QRect(0, 296, 591, 33));
     }
     void geometry() {
@@ -252,7 +269,7 @@ class TestFrmMain : public QObject {
             QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
         }
         // Every control is drawn in the installed family the design fonts map to.
-        QCOMPARE(QFontInfo(command1->font()).family(), look::FontFamily());
+        QCOMPARE(QFontInfo(command1->font()).family(), QStringLiteral("DejaVu Sans"));
     }
 
     void listsFilledAndPreselected() {
@@ -326,16 +343,7 @@ class TestFrmMain : public QObject {
         QApplication::clipboard()->setText(QStringLiteral("PASTED"));
         for (const char* name : {"txtName", "txtPartnerName"}) {
             s.t.prompts.messages.clear();
-            QLineEdit* box = s.box(name);
-            box->setFocus();
-            box->setText(QStringLiteral("AB"));
-            box->setCursorPosition(1);
-            if (text.isEmpty()) {
-                QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-            } else {
-                QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
-                QApplication::sendEvent(box, &press);
-            }
+            const QLineEdit* box = s.typeBetweenAAndB(name, key, modifiers, text);
             QCOMPARE(box->text(), QStringLiteral("AB"));
             QVERIFY(!box->hasSelectedText());
             QCOMPARE(s.t.prompts.messages.size(), 1);
@@ -376,6 +384,51 @@ class TestFrmMain : public QObject {
             QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
             QApplication::sendEvent(box, &press);
             QCOMPARE(box->text(), QStringLiteral("AB"));
+        }
+        QVERIFY(s.t.prompts.messages.isEmpty());
+        QVERIFY(s.w.isVisible());
+        QVERIFY(!s.program.hasDisplayWindow() || !s.program.displayWindow().isVisible());
+    }
+
+    // The name filter lets two control codes through: 8, the backspace, and 13, the carriage
+    // return. Typed with Ctrl (Ctrl+H, Ctrl+M) they do what Backspace and Enter do, and neither
+    // is refused.
+    void controlCodesEightAndThirteenPass_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");  // sent as a raw key event when not empty
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("8: Ctrl+H")
+            << int(Qt::Key_H) << int(Qt::ControlModifier) << QString() << QStringLiteral("B") << 0;
+        QTest::newRow("8: Ctrl+H as a control character")
+            << int(Qt::Key_H) << int(Qt::ControlModifier) << QStringLiteral("\x08")
+            << QStringLiteral("B") << 0;
+        QTest::newRow("8: Ctrl+Shift+H")
+            << int(Qt::Key_H) << int(Qt::ControlModifier | Qt::ShiftModifier) << QString()
+            << QStringLiteral("B") << 0;
+        QTest::newRow("8: Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier)
+                                      << QStringLiteral("\b") << QStringLiteral("B") << 0;
+        QTest::newRow("13: Ctrl+M")
+            << int(Qt::Key_M) << int(Qt::ControlModifier) << QString() << QStringLiteral("AB") << 1;
+        QTest::newRow("13: Ctrl+M as a control character")
+            << int(Qt::Key_M) << int(Qt::ControlModifier) << QStringLiteral("\r")
+            << QStringLiteral("AB") << 1;
+        QTest::newRow("13: Enter") << int(Qt::Key_Return) << int(Qt::NoModifier)
+                                   << QStringLiteral("\r") << QStringLiteral("AB") << 1;
+    }
+    void controlCodesEightAndThirteenPass() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QFETCH(int, cursor);
+        Session s;
+        QVERIFY(s.activate());
+        for (const char* name : {"txtName", "txtPartnerName"}) {
+            const QLineEdit* box = s.typeBetweenAAndB(name, key, modifiers, text);
+            QCOMPARE(box->text(), after);
+            QCOMPARE(box->cursorPosition(), cursor);
         }
         QVERIFY(s.t.prompts.messages.isEmpty());
         QVERIFY(s.w.isVisible());

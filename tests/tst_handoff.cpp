@@ -18,9 +18,13 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <ctime>
 #include <functional>
 #include <future>
@@ -108,6 +112,27 @@ QString Outcome(int caller) {
     return said == kHandoffGreeting ? QStringLiteral("greeted")
            : closed                 ? QStringLiteral("closed")
                                     : QStringLiteral("nothing");
+}
+
+// Whether the running copy has closed `caller` (looked at without waiting).
+bool IsClosed(int caller) {
+    char byte = 0;
+    const ssize_t got = ::recv(caller, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+    return got == 0 || (got < 0 && errno != EAGAIN);
+}
+
+// As many callers as the running copy serves at once, each connected and greeted; fewer when
+// one is not.
+std::vector<Descriptor> CallersInEveryPlace(const QString& socketPath) {
+    std::vector<Descriptor> callers;
+    for (int i = 0; i < kHandoffConnectionLimit; ++i) {
+        Descriptor caller = Connect(socketPath);
+        if (!caller.valid() || Outcome(caller.get()) != QLatin1String("greeted")) {
+            break;
+        }
+        callers.push_back(std::move(caller));
+    }
+    return callers;
 }
 
 // Counts the times a window is hidden.
@@ -253,14 +278,30 @@ class TestHandoff : public QObject {
         row("no argument", {}, "-");
         row("absolute path", {"/home/ann/pair.lnd"}, "/home/ann/pair.lnd");
         row("relative path", {"saved/pair.lnd"}, "/work/here/saved/pair.lnd");
-        row("dots in the path", {"../there/./pair.lnd"}, "/work/there/pair.lnd");
+        // Joined to the working folder and nothing else: the system resolves ".." where a link
+        // before it points, so it is not folded away as text.
+        row("dots in the path", {"../there/./pair.lnd"}, "/work/here/../there/./pair.lnd");
+        row("dots after a link", {"a/link/../p.lnd"}, "/work/here/a/link/../p.lnd");
+        row("dots in an absolute path", {"/home/ann/link/../p.lnd"}, "/home/ann/link/../p.lnd");
+        row("dots in a file URI", {"file:///home/ann/link/../p.lnd"}, "/home/ann/link/../p.lnd");
+        row("doubled slashes kept", {"saved//pair.lnd"}, "/work/here/saved//pair.lnd");
         row("file URI from a file manager", {"file:///home/ann/My%20Pairs/pair%231.lnd"},
             "/home/ann/My Pairs/pair#1.lnd");
         row("file URI naming localhost", {"file://localhost/home/ann/pair.lnd"},
             "/home/ann/pair.lnd");
         row("file URI in capitals", {"FILE://LOCALHOST/home/ann/pair.lnd"}, "/home/ann/pair.lnd");
         row("file URI of another machine: a name like any other",
-            {"file://elsewhere/home/ann/pair.lnd"}, "/work/here/file:/elsewhere/home/ann/pair.lnd");
+            {"file://elsewhere/home/ann/pair.lnd"},
+            "/work/here/file://elsewhere/home/ann/pair.lnd");
+        // Only a whole "file://" begins an address.
+        row("file: and a relative name", {"file:rel.lnd"}, "/work/here/file:rel.lnd");
+        row("file: and one slash", {"file:/home/ann/pair.lnd"},
+            "/work/here/file:/home/ann/pair.lnd");
+        row("FILE: and one slash, in capitals", {"FILE:/home/ann/pair.lnd"},
+            "/work/here/FILE:/home/ann/pair.lnd");
+        row("file:// and nothing more", {"file://"}, "/work/here/file://");
+        row("a name with a line feed", {"t.lnd\nx.lnd"}, "/work/here/t.lnd\nx.lnd");
+        row("a toolkit option's name after --", {"--", "-title"}, "/work/here/-title");
         row("several files: the first, and the others said",
             {"/a/first.lnd", "/b/second.lnd", "third.lnd"}, "/a/first.lnd",
             {"/b/second.lnd", "third.lnd"});
@@ -309,6 +350,61 @@ class TestHandoff : public QObject {
         QCOMPARE(line.file.value_or("-"), file);
         QCOMPARE(line.notOpened, notOpened);
         QCOMPARE(line.mistake, mistake);
+    }
+
+    // A start whose working folder is gone (getcwd fails) cannot say which file a relative name
+    // means; absolute names and addresses are whole without it.
+    void namesWithoutAWorkingFolder_data() {
+        QTest::addColumn<QByteArray>("argument");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("withoutFolder");
+        QTest::newRow("relative") << QByteArray("p.lnd") << QByteArray("p.lnd") << true;
+        QTest::newRow("relative with dots")
+            << QByteArray("../p.lnd") << QByteArray("../p.lnd") << true;
+        QTest::newRow("absolute") << QByteArray("/home/ann/p.lnd") << QByteArray("/home/ann/p.lnd")
+                                  << false;
+        QTest::newRow("file URI") << QByteArray("file:///home/ann/p.lnd")
+                                  << QByteArray("/home/ann/p.lnd") << false;
+        QTest::newRow("file: and a relative name")
+            << QByteArray("file:p.lnd") << QByteArray("file:p.lnd") << true;
+    }
+    void namesWithoutAWorkingFolder() {
+        QFETCH(QByteArray, argument);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, withoutFolder);
+        const CommandLine line = ReadCommandLine({argument}, std::nullopt);
+        QCOMPARE(line.request, CommandLine::Request::Run);
+        QCOMPARE(line.file.value_or("-"), file);
+        QCOMPARE(line.fileWithoutFolder, withoutFolder);
+        // With a working folder of "/" the two are joined by one slash.
+        const CommandLine atRoot = ReadCommandLine({argument}, QByteArray("/"));
+        QVERIFY(!atRoot.fileWithoutFolder);
+        QCOMPARE(*atRoot.file, withoutFolder ? "/" + file : file);
+    }
+
+    // The toolkit is given the arguments before the first "--" only.
+    void toolkitArguments_data() {
+        QTest::addColumn<QList<QByteArray>>("arguments");  // argv after the program's name
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << QList<QByteArray>{} << 1;
+        QTest::newRow("no --") << QList<QByteArray>{"-style", "Fusion", "p.lnd"} << 4;
+        QTest::newRow("-- first") << QList<QByteArray>{"--", "-title"} << 1;
+        QTest::newRow("after a toolkit option")
+            << QList<QByteArray>{"-style", "Fusion", "--", "-display", "-reverse"} << 3;
+        QTest::newRow("the first -- counts") << QList<QByteArray>{"a", "--", "--", "b"} << 2;
+        QTest::newRow("--- is no end") << QList<QByteArray>{"---", "x"} << 3;
+    }
+    void toolkitArguments() {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(int, count);
+        QList<QByteArray> all{"lindenmere"};
+        all += arguments;
+        std::vector<char*> argv;
+        for (QByteArray& argument : all) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        QCOMPARE(ToolkitArgumentCount(int(all.size()), argv.data()), count);
     }
 
     void helpAndVersion() {
@@ -451,6 +547,41 @@ class TestHandoff : public QObject {
         QCOMPARE(text("txtName"), QStringLiteral("ANNA"));
     }
 
+    // A relative name (a start whose working folder was removed gives one) names no file: it is
+    // refused, even where the process's folder happens to hold a file of that name.
+    void relativeNameIsRefused() {
+        annaAndBob();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        const auto restore = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QVERIFY(QFile::exists(QStringLiteral("anna-and-bob.lnd")));
+        program->openFileFromOutside(QByteArray("anna-and-bob.lnd"));
+        QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
+        QCOMPARE(text("txtName"), QString());
+        QVERIFY(!program->hasDisplayWindow() || !program->displayWindow().isVisible());
+    }
+
+    // Once the farewell dialog is up, a later start hears that the program is closing, and
+    // nothing is opened; before, the same start is taken.
+    void aCopyThatIsClosingSaysSo() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("closing.socket"))));
+        server.setTakesFiles([this] { return program->takesFiles(); });
+        connect(&server, &FileHandoffServer::fileHandedOver, program.get(),
+                [this](const QByteArray& path) { program->openFileFromOutside(path); });
+        const QByteArray anna = QFile::encodeName(annaAndBob());
+        QCOMPARE(HandOverMeanwhile(server.socketPath(), anna, 5s), Handover::Taken);
+        QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
+        program->displayWindow().close();  // the exit flow: the farewell dialog appears
+        QVERIFY(program->farewell() != nullptr && program->farewell()->isVisible());
+        main().findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("KEPT"));
+        QCOMPARE(HandOverMeanwhile(server.socketPath(), anna, 5s), Handover::Closing);
+        QTest::qWait(300);
+        QCOMPARE(text("txtName"), QStringLiteral("KEPT"));
+        QVERIFY(!program->displayWindow().isVisible());
+        QVERIFY(t->prompts.messages.isEmpty());
+    }
+
     void fileIsDroppedOnceTheFarewellIsUp() {
         main().close();  // the exit flow: the farewell dialog appears
         QVERIFY(program->farewell() != nullptr && program->farewell()->isVisible());
@@ -537,6 +668,21 @@ class TestHandoff : public QObject {
         QTest::newRow("cut short") << QByteArray("/tmp/pair\xe2\x82") << QByteArray("-");
         QTest::newRow("byte order mark first")
             << QByteArray("\xef\xbb\xbf/tmp/pair.lnd") << QByteArray("-");
+        // Control bytes come only percent-encoded.
+        QTest::newRow("file URI of a line feed")
+            << QByteArray("file:///tmp/t.lnd%0Ax.lnd") << QByteArray("/tmp/t.lnd\nx.lnd");
+        QTest::newRow("file URI of a carriage return")
+            << QByteArray("file:///tmp/t.lnd%0D") << QByteArray("/tmp/t.lnd\r");
+        QTest::newRow("a carriage return as it stands")
+            << QByteArray("/tmp/t.lnd\r") << QByteArray("-");
+        QTest::newRow("a tab as it stands") << QByteArray("/tmp/a\tb.lnd") << QByteArray("-");
+        QTest::newRow("an escape as it stands")
+            << QByteArray("/tmp/\x1b[31m.lnd") << QByteArray("-");
+        QTest::newRow("DEL as it stands") << QByteArray("/tmp/a\x7f.lnd") << QByteArray("-");
+        QTest::newRow("the longest path, encoded")
+            << "file://" + QByteArray("/") +
+                   QByteArray(PATH_MAX - 2, 'x').toPercentEncoding("", "x")
+            << QByteArray(PATH_MAX - 2, 'x').prepend('/');
     }
     void pathOfHandoffLine() {
         QFETCH(QByteArray, line);
@@ -575,6 +721,26 @@ class TestHandoff : public QObject {
         QVERIFY(S_ISSOCK(info.st_mode));
         QCOMPARE(info.st_mode & 077, 0u);  // neither group nor others may connect
         QCOMPARE(Exchange(path, "/tmp/pair.lnd\n"), QByteArray("lindenmere\nok\n"));
+    }
+
+    // A copy whose socket was replaced by a later copy's (after its lock was deleted) leaves
+    // that socket alone when it ends.
+    void aCopyThatEndsLeavesALaterCopysSocket() {
+        const QString path = folder.filePath(QStringLiteral("replaced.socket"));
+        auto first = std::make_unique<FileHandoffServer>();
+        QVERIFY(first->listen(path));
+        QVERIFY(QFile::remove(path));
+        FileHandoffServer later;
+        QVERIFY(later.listen(path));
+        struct stat made {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &made), 0);
+        first.reset();
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, made.st_ino);
+        QSignalSpy handed(&later, &FileHandoffServer::fileHandedOver);
+        QCOMPARE(Exchange(path, "/tmp/pair.lnd\n"), QByteArray("lindenmere\nok\n"));
+        QTRY_COMPARE(handed.size(), 1);
     }
 
     void aCopyThatEndsLeavesNoSocket() {
@@ -652,48 +818,63 @@ class TestHandoff : public QObject {
 
     // What a start with or without a file does when a copy already runs, and what it tells.
     void secondStart_data() {
-        QTest::addColumn<QString>("copy");     // "takes", "stuck" or "none" (no socket)
+        QTest::addColumn<QString>("copy");     // "takes", "closing", "stuck" or "none" (no socket)
         QTest::addColumn<QByteArray>("file");  // "-": none
         QTest::addColumn<QString>("message");  // empty: none
         QTest::addColumn<MessageIcon>("icon");
+        QTest::addColumn<int>("status");  // the start's exit status
         const QByteArray anna = "/home/ann/anna.lnd";
         const QString notOpened =
             QStringLiteral("The file \"/home/ann/anna.lnd\" was not opened.\r");
         QTest::newRow("no file") << "takes" << QByteArray("-") << "Application is already running"
-                                 << MessageIcon::Information;
+                                 << MessageIcon::Information << 0;
         QTest::newRow("a copy that takes the file")
-            << "takes" << anna << QString() << MessageIcon::None;
+            << "takes" << anna << QString() << MessageIcon::None << 0;
         QTest::newRow("a name that is not UTF-8")
-            << "takes" << QByteArray("/home/ann/caf\xe9 & co.lnd") << QString()
-            << MessageIcon::None;
+            << "takes" << QByteArray("/home/ann/caf\xe9 & co.lnd") << QString() << MessageIcon::None
+            << 0;
+        QTest::newRow("a name with a line feed") << "takes" << QByteArray("/home/ann/t.lnd\nx.lnd")
+                                                 << QString() << MessageIcon::None << 0;
+        QTest::newRow("a copy that is closing")
+            << "closing" << anna
+            << "The file \"/home/ann/anna.lnd\" was not opened: the program is closing."
+            << MessageIcon::Error << 2;
         QTest::newRow("a stuck copy")
             << "stuck" << anna
             << notOpened + "Lindenmere is already running, but it did not answer in time."
-            << MessageIcon::Error;
+            << MessageIcon::Error << 2;
         QTest::newRow("a copy without a socket")
             << "none" << anna
             << notOpened +
                    "Lindenmere is already running, but it cannot take files from other "
                    "starts."
-            << MessageIcon::Error;
-        const QByteArray longName = "/" + QByteArray(5000, 'a');
+            << MessageIcon::Error << 2;
+        // Longer than the longest path the system opens, even without percent-encoding.
+        const QByteArray longName = "/" + QByteArray(kHandoffMessageLimit, 'a');
         QTest::newRow("a name too long to hand over")
             << "takes" << longName
             << "The file \"" + QString::fromLatin1(longName) +
                    "\" was not opened.\rIts name is too long to hand to the copy of Lindenmere "
                    "that is already running."
-            << MessageIcon::Error;
+            << MessageIcon::Error << 2;
+        QTest::newRow("a relative name from a start without a working folder")
+            << "takes" << QByteArray("anna.lnd")
+            << "The file \"anna.lnd\" was not opened.\rThe folder it was named in can no longer "
+               "be found."
+            << MessageIcon::Error << 2;
     }
     void secondStart() {
         QFETCH(QString, copy);
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
         QFETCH(MessageIcon, icon);
+        QFETCH(int, status);
         const QString path = folder.filePath(QStringLiteral("second.socket"));
         FileHandoffServer server;
         QLocalServer stuck;
-        if (copy == QLatin1String("takes")) {
+        if (copy == QLatin1String("takes") || copy == QLatin1String("closing")) {
             QVERIFY(server.listen(path));
+            server.setTakesFiles([copy] { return copy == QLatin1String("takes"); });
         } else if (copy == QLatin1String("stuck")) {
             QVERIFY(stuck.listen(path));
         }
@@ -704,11 +885,11 @@ class TestHandoff : public QObject {
         QElapsedTimer timer;
         timer.start();
         auto starting = std::async(std::launch::async, [&] {
-            StartBesideRunningCopy(prompts, given, path, 300ms, 500ms);
+            return StartBesideRunningCopy(prompts, given, path, 300ms, 500ms);
         });
         QVERIFY(QTest::qWaitFor([&] { return starting.wait_for(0s) == std::future_status::ready; },
                                 10000));
-        starting.get();
+        QCOMPARE(starting.get(), status);
         if (message.isEmpty()) {
             QVERIFY(prompts.messages.isEmpty());
             QCOMPARE(handed.size(), 1);
@@ -836,27 +1017,117 @@ class TestHandoff : public QObject {
     }
 
     // -- the running copy's limits -------------------------------------------------------------
-    void callersBeyondTheLimitAreClosed() {
+    // Callers beyond the eight served at once are not turned away: they wait in the socket's
+    // queue, and a caller that has been quiet for a second gives way to one that waits.
+    void callersBeyondTheLimitWaitTheirTurn() {
         FileHandoffServer server;
         QVERIFY(server.listen(folder.filePath(QStringLiteral("cap.socket"))));
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
-        std::vector<Descriptor> callers;
-        QStringList outcomes;
-        for (int i = 0; i < 12; ++i) {
-            callers.push_back(Connect(server.socketPath()));
-            QVERIFY(callers.back().valid());
-            outcomes.append(Outcome(callers.back().get()));
-        }
-        // Eight callers at once are served; the rest are closed as they come.
-        QCOMPARE(outcomes, QStringList(8, QStringLiteral("greeted")) +
-                               QStringList(4, QStringLiteral("closed")));
-        // One served caller goes away: there is room for the next.
-        callers.front().reset();
-        QTest::qWait(200);
+        const std::vector<Descriptor> idle = CallersInEveryPlace(server.socketPath());
+        QCOMPARE(idle.size(), std::size_t(kHandoffConnectionLimit));
+        // One more while all eight say nothing: it waits, and is greeted once the quietest has
+        // been quiet for a second, which is closed for it.
+        QElapsedTimer waited;
+        waited.start();
         const Descriptor next = Connect(server.socketPath());
+        QVERIFY(next.valid());
         QCOMPARE(Outcome(next.get()), QStringLiteral("greeted"));
+        QVERIFY2(waited.elapsed() < 2500, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(Outcome(idle.front().get()), QStringLiteral("closed"));
+        for (std::size_t i = 1; i < idle.size(); ++i) {
+            QVERIFY2(!IsClosed(idle[i].get()), qPrintable(QString::number(i)));
+        }
         QCOMPARE(::send(next.get(), "/tmp/pair.lnd\n", 14, MSG_NOSIGNAL), ssize_t(14));
         QTRY_COMPARE(handed.size(), 1);
+    }
+
+    // A caller that is busy handing over is never closed for another; the one that waits is
+    // served once a place is free.
+    void aCallerThatIsHandingOverKeepsItsPlace() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("busy.socket"))));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        const std::vector<Descriptor> busy = CallersInEveryPlace(server.socketPath());
+        QCOMPARE(busy.size(), std::size_t(kHandoffConnectionLimit));
+        const Descriptor next = Connect(server.socketPath());
+        QVERIFY(next.valid());
+        // Each of the eight sends a piece of its path every 300 ms: none is ever quiet a second.
+        for (int round = 0; round < 6; ++round) {
+            for (const Descriptor& caller : busy) {
+                QCOMPARE(::send(caller.get(), "/a", 2, MSG_NOSIGNAL), ssize_t(2));
+            }
+            QTest::qWait(300);
+            for (const Descriptor& caller : busy) {
+                QVERIFY(!IsClosed(caller.get()));
+            }
+            QVERIFY(!IsClosed(next.get()));
+            char byte = 0;
+            QCOMPARE(::recv(next.get(), &byte, 1, MSG_DONTWAIT), ssize_t(-1));  // not greeted
+        }
+        QCOMPARE(::send(busy.front().get(), ".lnd\n", 5, MSG_NOSIGNAL), ssize_t(5));
+        QCOMPARE(Outcome(next.get()), QStringLiteral("greeted"));
+        QTRY_COMPARE(handed.size(), 1);
+        QCOMPARE(handed.at(0).at(0).toByteArray(), QByteArray("/a/a/a/a/a/a.lnd"));
+    }
+
+    // Twenty callers at the same moment, before the running copy has had a chance to look: the
+    // system queues every one of them (a queue of the eight served would refuse the rest), and
+    // each is greeted in its turn.
+    void callersAtOnceAreQueued() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("queue.socket"))));
+        std::vector<Descriptor> callers;
+        for (int i = 0; i < 20; ++i) {
+            callers.push_back(Connect(server.socketPath()));
+            QVERIFY2(callers.back().valid(), qPrintable(QString::number(i)));
+        }
+        for (const Descriptor& caller : callers) {
+            QCOMPARE(Outcome(caller.get()), QStringLiteral("greeted"));
+        }
+    }
+
+    // A start with a file while eight idle callers hold the socket hands it over.
+    void aStartBesideEightIdleCallersHandsOver() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("idle.socket"))));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        const std::vector<Descriptor> idle = CallersInEveryPlace(server.socketPath());
+        QCOMPARE(idle.size(), std::size_t(kHandoffConnectionLimit));
+        QCOMPARE(HandOverMeanwhile(server.socketPath(), "/tmp/pair.lnd", 3s), Handover::Taken);
+        QCOMPARE(handed.size(), 1);
+    }
+
+    // Twenty starts at the same moment: every file is handed over, each exactly once.
+    void twentyStartsAtOnceAllHandOver() {
+        FileHandoffServer server;
+        QVERIFY(server.listen(folder.filePath(QStringLiteral("twenty.socket"))));
+        QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
+        std::vector<std::future<Handover>> starts;
+        QSet<QByteArray> sent;
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray path = "/tmp/pair-" + QByteArray::number(i) + ".lnd";
+            sent.insert(path);
+            const QString socketPath = server.socketPath();
+            starts.push_back(std::async(std::launch::async, [socketPath, path] {
+                return HandFileToRunningCopy(socketPath, path, 3s, 1s);
+            }));
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(starts.begin(), starts.end(), [](auto& start) {
+                    return start.wait_for(0s) == std::future_status::ready;
+                });
+            },
+            30000));
+        for (auto& start : starts) {
+            QCOMPARE(start.get(), Handover::Taken);
+        }
+        QSet<QByteArray> arrived;
+        for (const QList<QVariant>& signal : handed) {
+            arrived.insert(signal.at(0).toByteArray());
+        }
+        QCOMPARE(handed.size(), 20);
+        QCOMPARE(arrived, sent);
     }
 
     // Out of descriptors, the running copy can take no caller; it must not spin on the socket
@@ -976,6 +1247,21 @@ class TestHandoff : public QObject {
         // With its line feed, exactly as long as a message may be.
         QTest::newRow("as long as a message may be")
             << QByteArray(kHandoffMessageLimit - 1, 'a').replace(0, 1, "/");
+        // Control bytes travel percent-encoded: a line feed must not end the line early.
+        QTest::newRow("a line feed") << QByteArray("/home/ann/t.lnd\nx.lnd");
+        QTest::newRow("a carriage return") << QByteArray("/home/ann/t.lnd\r");
+        QTest::newRow("a carriage return and a line feed") << QByteArray("/home/ann/t\r\n.lnd");
+        QTest::newRow("a tab, an escape and DEL") << QByteArray("/home/ann/a\tb\x1b[31m\x7f.lnd");
+        QTest::newRow("every control byte") << QByteArray(
+            "/\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
+            "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f");
+        QTest::newRow("a line feed and Latin-1") << QByteArray("/home/ann/caf\xe9\n.lnd");
+        QTest::newRow("a line feed and a percent sign") << QByteArray("/home/ann/100%\n.lnd");
+        // The longest path the system opens (PATH_MAX less its NUL), every byte encoded.
+        QTest::newRow("the longest path, in Latin-1")
+            << QByteArray(PATH_MAX - 1, '\xe9').replace(0, 1, "/");
+        QTest::newRow("the longest path, of line feeds")
+            << QByteArray(PATH_MAX - 1, '\n').replace(0, 1, "/");
     }
     void aHandOverArrivesWhole() {
         QFETCH(QByteArray, path);

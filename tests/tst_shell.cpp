@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,8 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <optional>
 
 #include "shell/single_instance.h"
@@ -333,6 +336,30 @@ class TestShell : public QObject {
         QCOMPARE(second.acquire(), InstanceLock::Held);
     }
 
+    // A copy whose lock file was deleted, and taken since by a later copy, leaves the later
+    // copy's lock alone when it ends; the later copy's own end removes it.
+    void lockOfALaterCopyIsLeftAlone() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("instance.lock"));
+        const QByteArray name = QFile::encodeName(path);
+        auto first = std::make_unique<SingleInstanceGuard>(path);
+        QCOMPARE(first->acquire(), InstanceLock::Held);
+        QVERIFY(QFile::remove(path));
+        {
+            SingleInstanceGuard later(path);
+            QCOMPARE(later.acquire(), InstanceLock::Held);
+            struct stat made {};
+            QCOMPARE(::lstat(name.constData(), &made), 0);
+            first.reset();
+            struct stat after {};
+            QCOMPARE(::lstat(name.constData(), &after), 0);
+            QCOMPARE(after.st_ino, made.st_ino);
+            SingleInstanceGuard third(path);
+            QCOMPARE(third.acquire(), InstanceLock::HeldByRunningCopy);
+        }
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
     void lockOfADeadHolderIsTakenOver() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("instance.lock"));
@@ -514,6 +541,62 @@ class TestShell : public QObject {
             tried.append(own);
         }
         QCOMPARE(choice.tried, tried);
+    }
+
+    // A relative XDG_RUNTIME_DIR or XDG_CACHE_HOME is ignored, as the base-directory rules say,
+    // even where the working folder holds a private folder of that name: an unset runtime
+    // folder's replacement ("runtime-" and the user's name in the temporary folder) and
+    // ~/.cache take their places.
+    void relativeBaseFoldersAreIgnored_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("value");     // "relative" or "absolute"
+        QTest::addColumn<QString>("expected");  // "replacement", "given", "home cache"
+        QTest::newRow("relative runtime folder") << QByteArray("XDG_RUNTIME_DIR") << "relative"
+                                                 << "replacement";
+        QTest::newRow("absolute runtime folder") << QByteArray("XDG_RUNTIME_DIR") << "absolute"
+                                                 << "given";
+        QTest::newRow("relative cache folder") << QByteArray("XDG_CACHE_HOME") << "relative"
+                                               << "home cache";
+        QTest::newRow("absolute cache folder") << QByteArray("XDG_CACHE_HOME") << "absolute"
+                                               << "given";
+    }
+    void relativeBaseFoldersAreIgnored() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QTemporaryDir base;
+        const QString given = base.filePath(QStringLiteral("xdg"));
+        QVERIFY(MakeFolder(base, given, QStringLiteral("700")));
+        const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+        const QByteArray before = qgetenv(variable.constData());
+        const QString folderBefore = QDir::currentPath();
+        const auto restore = qScopeGuard([&] {
+            QDir::setCurrent(folderBefore);
+            if (wasSet) {
+                qputenv(variable.constData(), before);
+            } else {
+                qunsetenv(variable.constData());
+            }
+        });
+        QVERIFY(QDir::setCurrent(base.path()));
+        qputenv(variable.constData(),
+                value == QLatin1String("relative") ? QByteArray("xdg") : QFile::encodeName(given));
+        const bool runtime = variable == "XDG_RUNTIME_DIR";
+        const QString found = runtime ? RuntimeFolder() : CacheFolder();
+        const passwd* user = ::getpwuid(::geteuid());
+        QVERIFY(user != nullptr);
+        const QString wanted = expected == QLatin1String("given") ? given
+                               : expected == QLatin1String("home cache")
+                                   ? QDir::homePath() + QStringLiteral("/.cache")
+                                   : QDir::tempPath() + QStringLiteral("/runtime-") +
+                                         QString::fromLocal8Bit(user->pw_name);
+        QCOMPARE(found, wanted);
+        if (runtime) {
+            const InstanceFolderChoice choice = ChooseInstanceFolder();
+            QVERIFY(!choice.tried.contains(QStringLiteral("xdg")));
+            QVERIFY(choice.folder.has_value());
+            QVERIFY(QFileInfo(*choice.folder).isAbsolute());
+        }
     }
 
     // A umask that takes the owner's right to enter (0177) still gives a folder of mode 0700.

@@ -2,8 +2,8 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 
 namespace lindenmere {
 namespace {
@@ -71,18 +71,30 @@ std::optional<QString> DialogPrompts::saveFileName(QWidget* parent,
     return RunFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
-bool DialogPrompts::choosePrinter(QWidget* parent, QPrinter& printer, bool selectionOnly) {
-    QPrintDialog dialog(&printer, parent);
-    // No page range to choose; Selection only when there is one.
+PrintDialog::PrintDialog(QPrinter* printer, QWidget* parent, bool selectionOnly)
+    : QPrintDialog(printer, parent) {
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
     if (selectionOnly) {
         options |= QAbstractPrintDialog::PrintSelection;
     }
-    dialog.setOptions(options);
-    if (selectionOnly) {
-        dialog.setPrintRange(QAbstractPrintDialog::Selection);
+    setOptions(options);
+    setPrintRange(selectionOnly ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+}
+
+void PrintDialog::setVisible(bool visible) {
+    QPrintDialog::setVisible(visible);
+    // Qt's dialog offers "Pages from ... to ..." whatever its options say, setting its choices up
+    // afresh each time it is shown; the range is switched off after that.
+    if (visible) {
+        for (QRadioButton* range : findChildren<QRadioButton*>(QStringLiteral("printRange"))) {
+            range->setEnabled(false);
+        }
     }
+}
+
+bool DialogPrompts::choosePrinter(QWidget* parent, QPrinter& printer, bool selectionOnly) {
+    PrintDialog dialog(&printer, parent, selectionOnly);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -33,14 +33,15 @@ frmAbout::frmAbout(Services& services, QWidget* parent)
     ui_->Label3->setFont(look::ProgramFont(8.25, true));
     look::SetColour(ui_->Label3, QPalette::WindowText, look::kValueCream);
 
-    // The link starts at the left edge of the text above rather than indented: with the site's
-    // full address it would otherwise run past the window's right edge.
     ui_->lblHomePage->setText(QStringLiteral("Click here to visit ") + kPublisherSite);
     for (QLabel* link :
          {static_cast<QLabel*>(ui_->lblHomePage), static_cast<QLabel*>(ui_->lblCoBrand)}) {
         link->setFont(look::ProgramFont(8.25, true, true));
         look::SetColour(link, QPalette::WindowText, look::kHeadingBlue);
     }
+    // The site's full address is wider in this font than the link's designed width, which ends
+    // at the window's right edge.
+    look::NarrowToFit(*ui_->lblHomePage, ui_->lblHomePage->width());
     ui_->lblHomePage->adjustSize();
     ui_->lblCoBrand->adjustSize();
 
@@ -57,6 +58,7 @@ frmAbout::frmAbout(Services& services, QWidget* parent)
     connect(ui_->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->lblHomePage, &LinkLabel::clicked, this, &frmAbout::lblHomePage_Click);
     connect(ui_->lblCoBrand, &LinkLabel::clicked, this, &frmAbout::lblCoBrand_Click);
+    look::CentreOnScreen(*this);
 }
 
 frmAbout::~frmAbout() = default;

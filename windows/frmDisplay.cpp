@@ -144,8 +144,8 @@ frmDisplay::frmDisplay(Services& services, const ComparisonResult& result, QWidg
     for (QTextEdit* box : {ui_->txtCharacterstic, ui_->txtPartnerCharacterstic}) {
         new ClipboardGuard(*box, [this] { return rendering_; });
     }
-    // A page starts below the tab row, a little lower than the frames were drawn for; each frame
-    // follows its page's size so that its lower edge is not cut off.
+    // Each frame starts 24 pixels below the top of the tab control, wherever the tab row ends
+    // and its page begins, and keeps to its page's width.
     for (QWidget* frame : tabFrames()) {
         frame->parentWidget()->installEventFilter(this);
     }
@@ -307,8 +307,9 @@ std::array<QWidget*, 3> frmDisplay::tabFrames() const {
 bool frmDisplay::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         for (QWidget* frame : tabFrames()) {
-            if (watched == frame->parentWidget()) {
-                frame->setGeometry(frame->parentWidget()->rect());
+            if (QWidget* page = frame->parentWidget(); watched == page) {
+                const int top = look::Px(360) - page->mapTo(ui_->TabSelect, QPoint()).y();
+                frame->setGeometry(0, top, page->width(), look::Px(6255));
             }
         }
     }

@@ -134,15 +134,9 @@ frmFarewell::frmFarewell(Services& services, QWidget* parent)
     ui_->Label3->setFont(look::ProgramFont(9));
     ui_->lblGoToHome->setFont(look::ProgramFont(9, true, true));
     look::SetColour(ui_->lblGoToHome, QPalette::WindowText, kYellow);
-    // In this font the caption is wider than the frame, so it wraps onto a second line, growing
-    // upwards into the space under the paragraph so that it stays inside the frame.
-    ui_->lblGoToHome->setWordWrap(true);
-    {
-        const QRect designed = ui_->lblGoToHome->geometry();
-        const int height = ui_->lblGoToHome->heightForWidth(designed.width());
-        ui_->lblGoToHome->setGeometry(designed.x(), designed.bottom() + 1 - height,
-                                      designed.width(), height);
-    }
+    // On one line, sized to its caption, at its designed place.
+    look::NarrowToFit(*ui_->lblGoToHome, ui_->lblGoToHome->width());
+    ui_->lblGoToHome->adjustSize();
 
     // Creation, in this order: captions, icon, then the support text drawn from the clock.
     setWindowTitle(kTitle);
@@ -175,6 +169,7 @@ frmFarewell::frmFarewell(Services& services, QWidget* parent)
     connect(ui_->Check1, &QPushButton::clicked, this, &frmFarewell::Check1_Click);
     connect(ui_->lblGoToHome, &LinkLabel::clicked, this, &frmFarewell::lblGoToHome_Click);
     connect(ui_->cmdSubmit, &QPushButton::clicked, this, &frmFarewell::cmdSubmit_Click);
+    look::CentreOnScreen(*this);
 }
 
 frmFarewell::~frmFarewell() = default;

@@ -48,6 +48,21 @@ bool IsNameCharacter(QChar c) {
            c == QLatin1Char('\b') || c == QLatin1Char('\r');
 }
 
+constexpr int kBackspaceCode = 8;
+constexpr int kCarriageReturnCode = 13;
+
+// The control character a key with Ctrl types: the one the platform reports, or else the one
+// the letter stands for (Ctrl+A is 1, Ctrl+H is 8, Ctrl+M is 13); 0 for any other key.
+int ControlCode(const QKeyEvent& key) {
+    if (key.text().size() == 1 && key.text().front().unicode() < 32) {
+        return key.text().front().unicode();
+    }
+    if (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) {
+        return key.key() - Qt::Key_A + 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 frmMain::frmMain(Services& services, QWidget* parent)
@@ -208,8 +223,21 @@ bool frmMain::filterNameKey(QLineEdit* box, QKeyEvent* key) {
         if (typesNothing || key->key() == 0) {
             return false;
         }
-        refuse();
-        return true;
+        // Two control characters are keys of their own: Ctrl+H is the backspace (8) and Ctrl+M
+        // the carriage return (13), which pass as Backspace and Enter do.
+        switch (ControlCode(*key)) {
+            case kBackspaceCode: {
+                QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier,
+                                    QStringLiteral("\b"), key->isAutoRepeat());
+                QCoreApplication::sendEvent(box, &backspace);
+                return true;
+            }
+            case kCarriageReturnCode:
+                return false;
+            default:
+                refuse();
+                return true;
+        }
     }
     if (typesNothing || key->text().isEmpty()) {
         return false;

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include "report/printed_pages.h"
 #include "report/report_document.h"
 #include "report/web_links.h"
 #include "shell/services.h"
@@ -58,6 +59,8 @@ frmSave::frmSave(Services& services, const ComparisonResult& result,
 
     HookReportLinks();
     composeIntoView(result);
+    // In the middle of the screen, wherever the result window stands.
+    look::CentreOnScreen(*this);
 }
 
 frmSave::~frmSave() {
@@ -110,9 +113,9 @@ void frmSave::cmdPrint_Click() {
         QTextDocument part;
         part.setDefaultFont(ui_->RTB->document()->defaultFont());
         QTextCursor(&part).insertFragment(cursor.selection());
-        part.print(&printer);
+        PrintPages(part, printer);
     } else {
-        ui_->RTB->document()->print(&printer);
+        PrintPages(*ui_->RTB->document(), printer);
     }
 }
 

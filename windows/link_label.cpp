@@ -48,7 +48,9 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     }();
     Q_UNUSED(factoryInstalled);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab only: a click follows the link but leaves the focus where it was, so that
+    // Enter and Esc still answer the window's default and cancel buttons.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {

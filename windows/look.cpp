@@ -2,14 +2,17 @@
 
 #include <dlfcn.h>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHash>
 #include <QIconEngine>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -38,11 +41,101 @@ void SetColours(QWidget* widget, const QColor& background, const QColor& text) {
     widget->setPalette(palette);
 }
 
-void CentreOnScreen(QWidget& window) {
+void NarrowToFit(QLabel& label, int width) {
+    QFont font = label.font();
+    for (int stretch = 100; stretch > QFont::ExtraCondensed &&
+                            QFontMetrics(font).horizontalAdvance(label.text()) > width;
+         --stretch) {
+        font.setStretch(stretch - 1);
+    }
+    label.setFont(font);
+}
+
+namespace {
+
+bool FrameKnown(const QWidget& window) {
+    return window.frameGeometry().size() != window.geometry().size();
+}
+
+// The frame the window manager will put around `window`: its own once it has been on the screen,
+// else that of another window of the program on the screen now (the window manager frames them
+// alike), else none.
+QMargins ExpectedFrame(const QWidget& window) {
+    const auto frameOf = [](const QWidget& framed) {
+        const QRect outer = framed.frameGeometry();
+        const QRect inner = framed.geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    };
+    if (FrameKnown(window)) {
+        return frameOf(window);
+    }
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &window && other->isVisible() && other->windowType() != Qt::Popup &&
+            other->windowType() != Qt::ToolTip && FrameKnown(*other)) {
+            return frameOf(*other);
+        }
+    }
+    return {};
+}
+
+void MoveFrameToCentre(QWidget& window, const QMargins& frame) {
     if (const QScreen* screen = window.screen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
+        QRect outer = window.geometry().marginsAdded(frame);
+        outer.moveCenter(screen->availableGeometry().center());
+        if (outer.topLeft() != window.frameGeometry().topLeft() || !FrameKnown(window)) {
+            window.move(outer.topLeft());  // move() places the frame's corner
+        }
+    }
+}
+
+// The window manager frames a window only once it is on the screen. When that frame turns out
+// other than expected, the window is moved once more, before anyone could have moved it.
+class CentreOnceFramed final : public QObject {
+  public:
+    explicit CentreOnceFramed(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+        if (QWindow* handle = window.windowHandle()) {
+            handle->installEventFilter(this);
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+                if (watched == &window_ && window_.windowHandle() != nullptr) {
+                    window_.windowHandle()->installEventFilter(this);
+                }
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Expose:
+                if (window_.isVisible() && FrameKnown(window_)) {
+                    window_.removeEventFilter(this);
+                    if (QWindow* handle = window_.windowHandle()) {
+                        handle->removeEventFilter(this);
+                    }
+                    MoveFrameToCentre(window_, ExpectedFrame(window_));
+                    deleteLater();
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget& window) {
+    MoveFrameToCentre(window, ExpectedFrame(window));
+    // A Wayland compositor places every window itself; there is nothing to correct.
+    if (!FrameKnown(window) && !QGuiApplication::platformName().startsWith(u"wayland")) {
+        new CentreOnceFramed(window);
     }
 }
 

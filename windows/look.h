@@ -10,6 +10,7 @@
 
 #include "content/program_font.h"
 
+class QLabel;
 class QWidget;
 
 namespace lindenmere::look {
@@ -43,7 +44,14 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 // Background and text colour for every role a label, text box, list or button paints with.
 void SetColours(QWidget* widget, const QColor& background, const QColor& text);
 
-// Moves a window, its frame included, to the middle of the screen it is on.
+// Narrows the letters of a one-line label just enough that its caption takes at most `width`
+// pixels. The forms were laid out for a font narrower than the one drawn here; a link that would
+// run out of its window or frame at its designed place is kept whole there instead.
+void NarrowToFit(QLabel& label, int width);
+
+// Moves a window, its frame included, to the middle of the screen it is on. A window not yet on
+// the screen has no frame yet: it is placed by the frame of the program's other windows and
+// moved once more as soon as the window manager has framed it, if its frame differs.
 void CentreOnScreen(QWidget& window);
 
 // The program icon in every size it was drawn in, each size decoded when it is first drawn;

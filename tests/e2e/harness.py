@@ -4,14 +4,18 @@ Each Session starts a private Xvfb display with a window manager (openbox: witho
 new windows no keyboard focus and close requests go nowhere), a private session bus for the
 accessibility bus, and fresh per-user settings and runtime folders, so tests never share state.
 Every wait is bounded and polls for the thing a person would see; a wait that runs out, and a
-reader of the screen that dies, fails the test.
+reader of the screen that dies, fails the test. What each of a session's own processes writes on
+its standard error is kept (in the artefacts folder when there is one), and a set-up that fails
+shows the last lines of each.
 """
 
+import itertools
 import json
 import os
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -27,8 +31,27 @@ WINDOW_SECONDS = 30
 READ_SECONDS = 30
 
 
+# How many lines of each process's error output a failed set-up shows.
+SETUP_LOG_LINES = 15
+
+
 class Timeout(AssertionError):
     pass
+
+
+class SetupFailed(AssertionError):
+    """A session's display, bus, window manager or compositor did not come up."""
+
+
+def tail_of(path, lines=SETUP_LOG_LINES):
+    """The last `lines` lines of a log, or a word that it is empty or missing."""
+    try:
+        with open(path, "rb") as f:
+            text = f.read()[-16384:].decode(errors="replace")
+    except OSError as error:
+        return "(no log: %s)" % error.strerror
+    kept = text.rstrip("\n").splitlines()[-lines:]
+    return "\n".join("    " + line for line in kept) if kept else "    (nothing)"
 
 
 class ReaderFailed(AssertionError):
@@ -139,18 +162,20 @@ def saved_file(path, values):
     return path
 
 
-def session_bus(env, accessibility, processes):
+def session_bus(env, accessibility, processes, log=os.devnull):
     """Gives the session whose environment is `env` a private session bus, on which the
     program's toolkit always publishes its accessibility tree (the accessibility bus starts on
     it when asked for); without accessibility, no bus and no accessibility bridge at all. The
     bus daemon stays a child of this process, one of the session's `processes`, so that the
-    tear-down ends it even when it is slow to say its address."""
+    tear-down ends it even when it is slow to say its address. Its error output goes to
+    `log`."""
     if not accessibility:
         env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
         env["NO_AT_BRIDGE"] = "1"
         return
-    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                           env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    with open(log, "ab") as errors:
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               env=env, stdout=subprocess.PIPE, stderr=errors)
     processes.append(bus)
     address, _ = read_line(bus, b"", SETUP_SECONDS, "the session bus", "address")
     env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
@@ -158,13 +183,21 @@ def session_bus(env, accessibility, processes):
     env.pop("NO_AT_BRIDGE", None)
 
 
-def start_xvfb(processes, screen):
+def start_xvfb(processes, screen, log=os.devnull):
     """Starts a private Xvfb screen (`screen` as WxHxDEPTH), adds it to `processes` for the
-    tear-down, and returns its display name; fails if it gives no display number in time."""
+    tear-down, and returns its display name; fails if it gives no display number in time. Its
+    output goes to `log`.
+
+    -noreset: an X server left by its last client resets, and a reset drops every connection
+    that is still being set up. A window manager slowed down by a busy machine is then cut off
+    before it has greeted the server, whenever a quick client (the check whether it is up)
+    comes and goes first, and ends with "Failed to open the display"."""
     read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp"],
-        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(log, "ab") as output:
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_fd,), stdout=output, stderr=output)
     os.close(write_fd)
     processes.append(xvfb)
     number = b""
@@ -228,10 +261,14 @@ def tear_down(programs, helper, processes, folders):
         raise failures[0]
 
 
+_session_numbers = itertools.count(1)
+
+
 class BaseSession:
     """What the X and the Wayland sessions share: fresh per-user folders, a record of every
-    process a test starts, and a tear-down that stops each of them also when the set-up fails
-    half way (a `with` block does not end what its own set-up started)."""
+    process a test starts, the error output of the session's own processes, and a tear-down
+    that stops each of them also when the set-up fails half way (a `with` block does not end
+    what its own set-up started)."""
 
     HOME_PREFIX = RUNTIME_PREFIX = None  # the names of the session's fresh folders
 
@@ -243,14 +280,38 @@ class BaseSession:
         self.processes = []
         self.programs = []
         self.helper = None
+        self.logs = {}  # what -> the file that keeps its error output
+        # Kept with the artefacts, where they outlive the session; else in its home.
+        test = os.path.splitext(os.path.basename(sys.argv[0]))[0] or "session"
+        self._log_prefix = "%s-%d-%d" % (test, os.getpid(), next(_session_numbers))
+        self._log_folder = (os.path.join(artefacts, "sessions") if artefacts else self.home)
+        os.makedirs(self._log_folder, exist_ok=True)
+
+    def log(self, what):
+        """The file that keeps the error output of the session's `what` (a word: "xvfb")."""
+        path = os.path.join(self._log_folder, "%s-%s.log" % (self._log_prefix, what))
+        self.logs[what] = path
+        return path
 
     def __enter__(self):
         try:
             self._start()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
+        except BaseException as failure:
+            # The logs are read once their writers have ended, before the folders go.
+            try:
+                self._stop_processes()
+            finally:
+                said = self.logs_said()
+                self._remove_folders()
+            if not isinstance(failure, Exception):
+                raise
+            raise SetupFailed("%s\n%s" % (failure, said)) from failure
         return self
+
+    def logs_said(self):
+        """The last lines each of the session's processes wrote, as a failure shows them."""
+        return "\n".join("%s said (%s):\n%s" % (what, path, tail_of(path))
+                          for what, path in self.logs.items())
 
     def _make_folders(self):
         """The per-user settings folder, and the per-user runtime folder (mode 0700), which
@@ -266,9 +327,18 @@ class BaseSession:
         return self.programs
 
     def __exit__(self, *exc):
-        tear_down(self.started_programs(), self.helper and self.helper.process,
-                  self.processes, (self.home, self.runtime))
+        try:
+            self._stop_processes()
+        finally:
+            self._remove_folders()
         return False
+
+    def _stop_processes(self):
+        tear_down(self.started_programs(), self.helper and self.helper.process,
+                  self.processes, ())
+
+    def _remove_folders(self):
+        tear_down((), None, (), (self.home, self.runtime))
 
     def run(self, args, check=False, timeout=COMMAND_SECONDS, env=None, cwd=None):
         """Runs a helper command in the session (or in `env`); fails if it hangs."""
@@ -306,7 +376,7 @@ class Session(BaseSession):
     # -- set-up and tear-down -------------------------------------------------------------
     def _start(self):
         self._make_folders()
-        self.display = start_xvfb(self.processes, "1280x1024x24")
+        self.display = start_xvfb(self.processes, "1280x1024x24", self.log("xvfb"))
         self.env = dict(os.environ)
         for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
             self.env.pop(key, None)
@@ -317,9 +387,10 @@ class Session(BaseSession):
             "HOME": self.home,
             "QT_QPA_PLATFORM": "xcb",
         })
-        session_bus(self.env, self.accessibility, self.processes)
-        wm = subprocess.Popen(self.WINDOW_MANAGER, env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+        session_bus(self.env, self.accessibility, self.processes, self.log("bus"))
+        with open(self.log("window-manager"), "ab") as output:
+            wm = subprocess.Popen(self.WINDOW_MANAGER, env=self.env, stdout=output,
+                                  stderr=output)
         self.processes.append(wm)
         wait_until("the window manager", lambda: self._wm_running(wm), timeout=SETUP_SECONDS)
 

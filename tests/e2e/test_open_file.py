@@ -73,7 +73,8 @@ class OpenFile(unittest.TestCase):
                 s.wait_contained("Lindenmere is already running, but it did not answer in time.")
                 s.screenshot("open-file-not-answered", box)
                 s.key("Return", window=box)
-                self.assertEqual(fourth.wait(timeout=15), 0)
+                # Its file was not opened: the start says so with its status too.
+                self.assertEqual(fourth.wait(timeout=15), 2)
             finally:
                 os.kill(first.pid, signal.SIGCONT)
             s.wait_shown("YVONNE's Characteristics")

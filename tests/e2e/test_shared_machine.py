@@ -97,7 +97,7 @@ class SharedMachine(unittest.TestCase):
                              "another user.")
             s.screenshot("handover-to-another-user-refused", box)
             s.key("Return", window=box)
-            self.assertEqual(second.wait(timeout=15), 0)
+            self.assertEqual(second.wait(timeout=15), 2)  # its file was not opened
 
             self.assertNotIn("heard", self.heard(log))
             # The running copy is left as it was.

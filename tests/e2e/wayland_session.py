@@ -76,7 +76,7 @@ class WaylandSession(BaseSession):
     # -- set-up and tear-down -------------------------------------------------------------
     def _start(self):
         self._make_folders()
-        self.weston_log = os.path.join(self.home, "weston.log")
+        self.weston_log = self.log("weston")
         base = dict(os.environ)
         for key in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
                     "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_PLUGIN_PATH", "SESSION_MANAGER",
@@ -95,8 +95,9 @@ class WaylandSession(BaseSession):
             args.insert(1, "--backend=x11-backend.so")
         else:
             args.insert(1, "--backend=headless-backend.so")
-        self.weston = subprocess.Popen(args, env=weston_env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL, start_new_session=True)
+        with open(self.log("weston-output"), "ab") as output:
+            self.weston = subprocess.Popen(args, env=weston_env, stdout=output, stderr=output,
+                                           start_new_session=True)
         self.processes.append(self.weston)
         self.wayland_socket = os.path.join(self.runtime, self.socket_name)
         wait_until("Weston to take connections", self._weston_ready, timeout=SETUP_SECONDS)
@@ -106,10 +107,10 @@ class WaylandSession(BaseSession):
                          # Qt's Wayland text input needs a seat's keyboard when a text box
                          # draws its cursor; the compose input method needs nothing.
                          "QT_IM_MODULE": "compose"})
-        session_bus(self.env, self.accessibility, self.processes)
+        session_bus(self.env, self.accessibility, self.processes, self.log("bus"))
 
     def _start_xvfb(self):
-        return start_xvfb(self.processes, "%dx%dx24" % SCREEN)
+        return start_xvfb(self.processes, "%dx%dx24" % SCREEN, self.log("xvfb"))
 
     def _weston_ready(self):
         if self.weston.poll() is not None:

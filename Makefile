@@ -12,8 +12,9 @@ RUN_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
                 libgl-dev fonts-dejavu-core xvfb xauth qt6-wayland
 # The fuzzing build (clang's libFuzzer and sanitizer runtimes):
 FUZZ_PACKAGES := clang libclang-rt-dev
-# Building the Debian package from debian/ (its Build-Depends are these and RUN_PACKAGES):
-PACKAGE_PACKAGES := dpkg-dev debhelper
+# Building the Debian package from debian/ (its Build-Depends are these and RUN_PACKAGES;
+# dpkg-buildpackage also insists on build-essential, which a minimal system lacks):
+PACKAGE_PACKAGES := build-essential dpkg-dev debhelper
 # The tests: the virtual display and its tools, the accessibility bus, the screen reader, the
 # clipboard, the PDF reader, the checkers of the package, its menu entry, metadata, manual page
 # and file type, and for the package's own tests two builds compared bit for bit (one under a
@@ -22,13 +23,21 @@ PACKAGE_PACKAGES := dpkg-dev debhelper
 TEST_PACKAGES := xdotool openbox x11-utils imagemagick poppler-utils python3 python3-pyatspi orca \
                  at-spi2-core dbus dbus-x11 wmctrl xclip weston desktop-file-utils lintian \
                  appstream man-db xdg-utils shared-mime-info libfile-mimeinfo-perl libglib2.0-bin \
-                 faketime locales diffoscope autopkgtest
+                 faketime locales diffoscope autopkgtest mmdebstrap uidmap
+# autopkgtest tests the package in a testbed of its own, never on this machine: a minimal Debian
+# root that mmdebstrap makes once into this tarball, which autopkgtest-virt-unshare unpacks
+# afresh for each run, as root of a user namespace whose ids come from root's subordinate range.
+TESTBED_SUITE := bookworm
+TESTBED_MIRRORS := "deb http://deb.debian.org/debian $(TESTBED_SUITE) main" \
+                   "deb http://deb.debian.org/debian $(TESTBED_SUITE)-updates main" \
+                   "deb http://deb.debian.org/debian-security $(TESTBED_SUITE)-security main"
+TESTBED := build/testbed/$(TESTBED_SUITE).tar
 # The benchmarks, which drive the release build on a private virtual display and watch it paint
 # through the display server's DAMAGE extension:
 BENCH_PACKAGES := python3 openbox x11-utils xdotool pkg-config libxcb-damage0-dev
 
 .PHONY: deps deps-run deps-fuzz deps-package deps-test deps-bench run test release package \
-        test-build fuzz-build fuzz bench clean
+        test-build fuzz-build fuzz bench clean testbed-ids
 
 # How long `make fuzz` fuzzes each target, in seconds.
 FUZZ_SECONDS ?= 600
@@ -97,12 +106,33 @@ fuzz: fuzz-build
 	        build/fuzz/corpus/$$name fuzz/corpus/$$name; \
 	done
 
+# The testbed's root, made once (its package lists are left out; autopkgtest refreshes them
+# inside the testbed before each run).
+$(TESTBED): | deps-test
+	mkdir -p $(@D)
+	mmdebstrap --variant=apt --format=tar $(TESTBED_SUITE) $@.part $(TESTBED_MIRRORS)
+	mv $@.part $@
+
+# unshare --map-auto gives the testbed the first range of root's subordinate user and group ids.
+# Where root has none, this gives it 65536 ids above every range handed out so far: a change to
+# /etc/subuid and /etc/subgid of this machine, made once.
+testbed-ids:
+	@for file in /etc/subuid /etc/subgid; do \
+	    touch $$file; \
+	    if ! grep -q '^root:' $$file; then \
+	        start=$$(awk -F: 'BEGIN { s = 100000 } $$2 + $$3 > s { s = $$2 + $$3 } END { print s }' $$file); \
+	        echo "Giving root the subordinate ids $$start to $$((start + 65535)) in $$file"; \
+	        echo "root:$$start:65536" >>$$file; \
+	    fi; \
+	done
+
 # The end-to-end tests start the release build, the program as a user gets it, and check its
 # Debian package; each fuzz target runs over its seed corpus. The package is built without its
 # unit tests here, as they run below under the sanitizers.
 test-build: DEB_BUILD_OPTIONS = nocheck parallel=$(JOBS)
-test-build: release fuzz-build package deps-test
+test-build: release fuzz-build package deps-test $(TESTBED) testbed-ids
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLINDENMERE_SANITIZE=ON \
+	      -DLINDENMERE_TESTBED=$(CURDIR)/$(TESTBED) \
 	      -DLINDENMERE_E2E_BINARY=$(CURDIR)/build/release/app/lindenmere \
 	      -DLINDENMERE_FUZZ_DIR=$(CURDIR)/build/fuzz/fuzz \
 	      -DLINDENMERE_DEB="$$(echo $(CURDIR)/$(DEB_DIR)/lindenmere_*.deb)"

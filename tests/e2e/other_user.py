@@ -1,20 +1,22 @@
-"""A second local user, made with useradd for one test and removed after it even when the test
-fails, and an intruder that runs as that user: it plants folders, empty lock files and listening
-sockets where it is told, greets every caller as the program would, and logs every connection
-and every byte it hears."""
+"""A second local user for one test, and an intruder that runs as that user: it plants folders,
+empty lock files and listening sockets where it is told, greets every caller as the program
+would, and logs every connection and every byte it hears.
 
+The second user is a user and group id that no account, group or process of this machine has:
+setpriv runs the intruder as that id directly. No account is made, so the machine is left as it
+was, also when a test is killed half way."""
+
+import grp
 import os
 import pwd
-import secrets
+import random
 import shutil
 import subprocess
-import time
 
 from harness import read_line
 
-# Every user made here is named so; one left by a test that was killed is removed next time.
-PREFIX = "lindenmere-e2e-"
-COMMAND_SECONDS = 60
+# Where the id is chosen: ordinary users' ids, below the ranges handed out as subordinate ids.
+IDS = range(50000, 60000)
 
 INTRUDER = r'''
 import os, select, socket, sys
@@ -59,46 +61,40 @@ while True:
 
 
 def missing_for_a_second_user():
-    """Why no second user can be made and used here, or None."""
+    """Why no second user can be had and used here, or None."""
     if os.geteuid() != 0:
-        return "needs root: it makes a second user with useradd and runs a process as that user"
-    for tool in ("useradd", "userdel", "setpriv"):
-        if shutil.which(tool) is None:
-            return "needs %s to make and use a second user" % tool
+        return "needs root: it runs a process as a second user with setpriv"
+    if shutil.which("setpriv") is None:
+        return "needs setpriv to run a process as a second user"
     return None
 
 
-def _run(args):
-    # useradd and userdel wait for no one: another test may hold the lock on /etc/passwd.
-    for _ in range(20):
-        result = subprocess.run(args, capture_output=True, text=True, timeout=COMMAND_SECONDS)
-        if result.returncode == 0 or "lock" not in result.stderr:
-            return result
-        time.sleep(0.5)
-    return result
-
-
-def remove_left_over_users():
-    for entry in pwd.getpwall():
-        if entry.pw_name.startswith(PREFIX):
-            _run(["userdel", entry.pw_name])
+def _in_use(number):
+    """Whether an account, a group or a running process has this id."""
+    for lookup in (pwd.getpwuid, grp.getgrgid):
+        try:
+            lookup(number)
+            return True
+        except KeyError:
+            pass
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/status" % pid) as f:
+                ids = [line.split()[1:] for line in f if line.startswith(("Uid:", "Gid:"))]
+        except OSError:
+            continue  # it ended meanwhile
+        if any(str(number) in found for found in ids):
+            return True
+    return False
 
 
 class OtherUser:
     def __enter__(self):
-        remove_left_over_users()
-        self.name = PREFIX + secrets.token_hex(4)
+        free = next((n for n in random.sample(IDS, 50) if not _in_use(n)), None)
+        if free is None:
+            raise RuntimeError("no free user id among 50 tried in %d-%d" % (IDS[0], IDS[-1]))
+        self.uid = self.gid = free
         self.processes = []
-        made = _run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
-                     "--shell", "/usr/sbin/nologin", self.name])
-        if made.returncode != 0:
-            raise RuntimeError("useradd failed: " + made.stderr.strip())
-        try:
-            entry = pwd.getpwnam(self.name)
-            self.uid, self.gid = entry.pw_uid, entry.pw_gid
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
         return self
 
     def __exit__(self, *exc):
@@ -107,9 +103,6 @@ class OtherUser:
                 process.kill()
             process.wait(timeout=10)
             process.stdout.close()
-        removed = _run(["userdel", self.name])
-        if removed.returncode != 0:
-            raise RuntimeError("userdel %s failed: %s" % (self.name, removed.stderr.strip()))
         return False
 
     def start_intruder(self, log, plans):

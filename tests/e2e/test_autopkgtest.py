@@ -1,9 +1,13 @@
 """The installed package passes its own tests (debian/tests), run by autopkgtest as Debian runs
-them: the package is installed on this machine (the `null` testbed, as root) and each test starts
-the program from /usr/bin. A package this test installed is purged again afterwards, so that the
-other tests see the machine as it was."""
+them, in a testbed of its own: a minimal Debian root (`make test` has mmdebstrap make it once
+into a tarball) that autopkgtest-virt-unshare unpacks afresh in a user namespace. The package and
+what its tests depend on are installed there, from the package lists of the testbed's own
+archive, and each test starts the program from /usr/bin. Nothing is installed on this machine:
+the testbed has only what the package and its tests' dependencies bring, so a dependency the
+package forgets to name is missing there."""
 
 import os
+import pwd
 import re
 import shutil
 import subprocess
@@ -15,10 +19,12 @@ sys.path.insert(0, os.path.dirname(__file__))
 from source_tree import built_package, copy_source, run, run_bounded  # noqa: E402
 
 ARTEFACTS = os.environ.get("LINDENMERE_ARTEFACTS")
+TESTBED = os.environ.get("LINDENMERE_TESTBED", "")
 
 # The tests of debian/tests/control, each of which must pass.
 TESTS = ("version", "main-window", "open-saved-file")
-# Installing the package and the tests' dependencies, and the three tests, on a loaded machine.
+# Unpacking the testbed, refreshing its package lists, installing the package and the tests'
+# dependencies from the archive, and the three tests, on a loaded machine.
 AUTOPKGTEST_SECONDS = 900
 
 
@@ -29,18 +35,32 @@ def installed_version(package):
         else None
 
 
+def subordinate_ids_missing():
+    """Why autopkgtest-virt-unshare cannot map the testbed's users for this user, or None."""
+    user = pwd.getpwuid(os.geteuid()).pw_name
+    for path in ("/etc/subuid", "/etc/subgid"):
+        try:
+            with open(path) as f:
+                if any(line.split(":")[0] == user for line in f):
+                    continue
+        except FileNotFoundError:
+            pass
+        return ("%s gives %s no subordinate ids, which the testbed's user namespace maps its "
+                "users to (`make test` gives root a range: `make testbed-ids`)" % (path, user))
+    return None
+
+
 class Autopkgtest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         deb = built_package()
-        if os.geteuid() != 0:
-            raise AssertionError("autopkgtest's null testbed installs the package on this "
-                                 "machine, which needs root (`make test` runs as root)")
-        before = installed_version("lindenmere")
-        if before is not None:
-            raise AssertionError("lindenmere %s is installed on this machine; autopkgtest would "
-                                 "replace it with the package under test. Remove it first "
-                                 "(apt-get purge lindenmere)." % before)
+        if not os.path.isfile(TESTBED):
+            raise AssertionError("LINDENMERE_TESTBED names no testbed tarball (%r); `make test` "
+                                 "makes it with mmdebstrap" % TESTBED)
+        missing = subordinate_ids_missing()
+        if missing:
+            raise AssertionError(missing)
+        cls.before = installed_version("lindenmere")
         cls.scratch = tempfile.mkdtemp(prefix="lindenmere-autopkgtest-")
         try:
             # The tests run from a copy of the source tree, without the build folders.
@@ -49,16 +69,17 @@ class Autopkgtest(unittest.TestCase):
             shutil.rmtree(cls.output, ignore_errors=True)
             cls.said_path = os.path.join(cls.scratch, "autopkgtest.out")
             with open(cls.said_path, "wb") as said:
+                # The tarball carries no package lists: --apt-upgrade fetches them inside.
                 cls.status = run_bounded(
-                    ["autopkgtest", "--output-dir", cls.output, deb, tree + "/", "--", "null"],
+                    ["autopkgtest", "--apt-upgrade", "--output-dir", cls.output, deb,
+                     tree + "/", "--", "unshare", "--tarball", TESTBED,
+                     "--prefix", os.path.join(cls.scratch, "testbed-")],
                     AUTOPKGTEST_SECONDS, "autopkgtest", stdout=said, stderr=subprocess.STDOUT)
         except BaseException:
             shutil.rmtree(cls.scratch, ignore_errors=True)
             raise
         finally:
-            cls.installed = installed_version("lindenmere")
-            if cls.installed is not None:
-                run(["dpkg", "--purge", "lindenmere"], timeout=120)
+            cls.after = installed_version("lindenmere")
 
     @classmethod
     def tearDownClass(cls):
@@ -66,12 +87,7 @@ class Autopkgtest(unittest.TestCase):
 
     def summary(self):
         """autopkgtest's closing lines: one "<test> PASS|FAIL|SKIP ..." line for each test."""
-        path = os.path.join(self.output, "summary")
-        if not os.path.isfile(path):
-            self.fail("autopkgtest wrote no summary (status %d):\n%s" % (
-                self.status, self.autopkgtest_said()))
-        with open(path) as f:
-            return f.read()
+        return self.read_output("summary")
 
     def autopkgtest_said(self):
         with open(self.said_path, errors="replace") as f:
@@ -85,10 +101,31 @@ class Autopkgtest(unittest.TestCase):
                 re.escape(test), re.escape(test)), f.read())
         return found.group(1)[-6000:] if found else "(see %s)" % log
 
-    def test_the_package_was_the_one_tested(self):
-        self.assertEqual(self.installed, "1.10-1",
-                         "autopkgtest did not install the package under test")
-        self.assertIsNone(installed_version("lindenmere"), "the package was not purged")
+    def read_output(self, name):
+        path = os.path.join(self.output, name)
+        if not os.path.isfile(path):
+            self.fail("autopkgtest wrote no %s (status %d):\n%s" % (
+                name, self.status, self.autopkgtest_said()))
+        with open(path, errors="replace") as f:
+            return f.read()
+
+    def test_this_machine_is_left_as_it_was(self):
+        self.assertEqual(self.after, self.before,
+                         "autopkgtest changed the lindenmere installed on this machine")
+
+    def test_the_package_was_the_one_tested_in_a_testbed_of_its_own(self):
+        self.assertEqual(self.read_output("testpkg-version").strip(), "lindenmere 1.10-1")
+        command = re.search(r"(?m)^autopkgtest \[[\d:]+\]: .*command line: (.*)$",
+                            self.read_output("log"))
+        self.assertIsNotNone(command, "autopkgtest's log names no command line")
+        self.assertRegex(command.group(1), r" -- unshare --tarball %s " % re.escape(TESTBED))
+        # The testbed is a minimal root: nothing of this machine's toolchain is in it.
+        packages = self.read_output("testbed-packages")
+        installed = set(re.findall(r"(?m)^(\S+?)(?::\S+)?\t", packages))
+        self.assertIn("apt", installed)
+        for host_only in ("qt6-base-dev", "cmake", "g++", "debhelper"):
+            with self.subTest(package=host_only):
+                self.assertNotIn(host_only, installed)
 
     def test_every_test_passes(self):
         summary = self.summary()

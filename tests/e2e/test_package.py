@@ -86,6 +86,9 @@ class Package(unittest.TestCase):
         for library in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
             with self.subTest(library=library):
                 self.assertIn(library, depends)
+        # The program draws its text in DejaVu Sans, which fontconfig's own dependency brings
+        # only as its first choice among several fonts; the package names it itself.
+        self.assertIn("fonts-dejavu-core", depends)
 
     def test_contents(self):
         for relative in EXPECTED_FILES:

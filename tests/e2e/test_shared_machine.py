@@ -1,7 +1,7 @@
 """On a machine shared with another user, that user can neither keep the program from starting
-nor learn the names of the files it opens. The other user is made with useradd for the test
-(which therefore needs root, and is skipped, saying so, only where root or the tools are
-missing) and removed after it."""
+nor learn the names of the files it opens. The other user is an id that no account of this
+machine has, which the intruder runs as (setpriv; the test therefore needs root, and is skipped,
+saying so, only where root or setpriv is missing)."""
 
 import os
 import pwd

@@ -17,31 +17,53 @@ ARTEFACTS = os.environ.get("LINDENMERE_ARTEFACTS")
 ROUNDS = 20
 
 
+# Starts the program (the arguments after the folder) in a mount namespace of its own in which
+# a read-only file system covers the folder: the machine's own mounts never change, and nothing
+# is left mounted when a test dies.
+ON_A_READ_ONLY_FOLDER = r"""#!/bin/sh
+folder=$1
+shift
+exec unshare --mount --propagation private -- /bin/sh -c \
+    'mount -t tmpfs -o ro,mode=0700 lindenmere-read-only "$0" && exec "$@"' "$folder" "$@"
+"""
+
+
 class StartFaults(unittest.TestCase):
     def read_only_folder(self):
-        """A private folder nobody can write to, not even root: a read-only file system."""
+        """A private folder nobody can write to, not even root: a read-only file system, as the
+        programs the returned starter runs see it. Returns the folder and the starter, which takes
+        the folder, then the program and its arguments."""
         if os.geteuid() != 0:
+            # In a user namespace of its own the program would be root there, and the session
+            # bus, which knows the caller by the id outside, would turn it away.
             self.skipTest("needs root to mount a read-only file system as the runtime folder")
         folder = tempfile.mkdtemp(prefix="lindenmere-read-only-runtime-")
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,mode=0700",
-                                  "lindenmere-read-only", folder],
-                                 capture_output=True, text=True, timeout=30)
-        if mounted.returncode != 0:
-            os.rmdir(folder)
-            self.skipTest("needs the right to mount a file system: " + mounted.stderr.strip())
         self.addCleanup(os.rmdir, folder)
-        self.addCleanup(subprocess.run, ["umount", "--lazy", folder], timeout=30)
-        return folder
+        starter = folder + "-start"
+        with open(starter, "w") as f:
+            f.write(ON_A_READ_ONLY_FOLDER)
+        os.chmod(starter, 0o755)
+        self.addCleanup(os.remove, starter)
+        probe = subprocess.run([starter, folder, "/bin/sh", "-c", 'touch "$0/written"', folder],
+                               capture_output=True, text=True, timeout=30)
+        if probe.returncode != 0 and probe.stderr.startswith("unshare: unshare failed"):
+            # A container that keeps even root from making namespaces.
+            self.skipTest("needs a mount namespace of its own: " + probe.stderr.strip())
+        self.assertIn("Read-only file system", probe.stderr,
+                      "the folder is not read-only in the program's namespace (status %d)"
+                      % probe.returncode)
+        return folder, starter
 
     def test_read_only_runtime_folder(self):
-        folder = self.read_only_folder()
+        folder, starter = self.read_only_folder()
         with Session(BINARY, ARTEFACTS, accessibility=True) as s:
             s.env["XDG_RUNTIME_DIR"] = folder
+            s.binary = starter
             pair = saved_file(os.path.join(s.home, "anna.lnd"), ANNA_AND_BOB)
-            first = s.start()
+            first = s.start(folder, BINARY)
             s.window_of_width(first.pid, MAIN_WIDTH)
             # No copy holds a lock, so none is refused: the second opens its file itself.
-            second = s.start(pair)
+            second = s.start(folder, BINARY, pair)
             s.window_of_width(second.pid, DISPLAY_WIDTH)
             s.wait_shown("ANNA's Characteristics")
             self.assertEqual(s.windows(name="^Lindenmere$"), [])
@@ -51,7 +73,6 @@ class StartFaults(unittest.TestCase):
                 lines = s.output(program).splitlines()
                 self.assertEqual([line for line in lines if line.startswith("lindenmere:")],
                                  [said])
-            self.assertEqual(os.listdir(folder), [])
             self.assertIsNone(first.poll())
             self.assertIsNone(second.poll())
 

@@ -190,6 +190,23 @@ void Program::showAbout() {
     about.exec();
 }
 
+namespace {
+
+// Each time a window becomes active, Qt (6.4) connects it to the application to follow its focus,
+// and undoes that when another window becomes active after it. A modal window that is closed
+// hands the activity back without that step, so a kept window would gather one more connection at
+// each opening (about 90 bytes, and one more call at each focus change). Before it opens again
+// it is not the active window, and the activation that follows connects it once more.
+void ForgetFocusTracking(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    if (handle != nullptr && handle != QGuiApplication::focusWindow()) {
+        QObject::disconnect(handle, SIGNAL(focusObjectChanged(QObject*)), qApp,
+                            SLOT(_q_updateFocusObject(QObject*)));
+    }
+}
+
+}  // namespace
+
 void Program::showReport() {
     // Composed afresh from what the result window shows. The window itself is kept: a new one
     // each time would carry new palettes, and the style keeps pictures drawn for every palette
@@ -200,6 +217,7 @@ void Program::showReport() {
         report_->setWindowModality(Qt::ApplicationModal);
     } else {
         report_->showReportOf(state_.result);
+        ForgetFocusTracking(*report_);
     }
     report_->exec();
     look::ReleaseHiddenPicture(*report_);

@@ -21,6 +21,29 @@
 
 using namespace lindenmere;
 
+namespace {
+
+// How many times the application follows the window's focus object: Qt lists every connection
+// of an object in its debug dump, one line per connection, and has no public count of them.
+QStringList dumped;
+void KeepDump(QtMsgType, const QMessageLogContext&, const QString& text) {
+    dumped << text;
+}
+
+int FocusFollowers(QWindow& window) {
+    dumped.clear();
+    const QtMessageHandler before = qInstallMessageHandler(KeepDump);
+    window.dumpObjectInfo();
+    qInstallMessageHandler(before);
+    const QString all = dumped.join(QLatin1Char('\n'));
+    if (!all.contains(QStringLiteral("SIGNALS OUT"))) {
+        qFatal("the window's connections were not listed: %s", qPrintable(all));
+    }
+    return static_cast<int>(all.count(QStringLiteral("_q_updateFocusObject")));
+}
+
+}  // namespace
+
 class TestProgram : public QObject {
     Q_OBJECT
 
@@ -85,6 +108,33 @@ class TestProgram : public QObject {
         QCOMPARE(second.caret, 0);
         QVERIFY(second.linksHooked);
         QCOMPARE(second.place, first.place);
+    }
+
+    // The report window, opened again and again, is followed for its focus once while it is
+    // active, as any window is, and not once more for every time it was opened before.
+    void reportFollowedOnceForItsFocus() {
+        testing::TestServices t;
+        Program program(t.services);
+        frmMain& main = program.mainWindow();
+        main.show();
+        main.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("ANNA"));
+        main.findChild<QLineEdit*>(QStringLiteral("txtPartnerName"))
+            ->setText(QStringLiteral("BOB"));
+        program.compare();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.displayWindow()));
+        QList<int> followers;
+        for (int opening = 0; opening < 5; ++opening) {
+            QTimer::singleShot(0, [&followers] {
+                QWidget* report = QApplication::activeModalWidget();
+                QVERIFY(report);
+                QVERIFY(QTest::qWaitForWindowActive(report));
+                QTRY_COMPARE(QGuiApplication::focusWindow(), report->windowHandle());
+                followers << FocusFollowers(*report->windowHandle());
+                report->close();
+            });
+            program.showReport();
+        }
+        QCOMPARE(followers, QList<int>({1, 1, 1, 1, 1}));
     }
 
     // A window shown again after it was hidden is painted whole: the result window and the main

@@ -1,7 +1,6 @@
 // The about window: what it shows and how, its two links, and every way of closing it.
 
 #include <QApplication>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -13,6 +12,7 @@
 
 #include "app/program.h"
 #include "support/images.h"
+#include "support/screenshots.h"
 #include "support/test_services.h"
 #include "windows/frmAbout.h"
 #include "windows/look.h"
@@ -383,11 +383,7 @@ class TestFrmAbout : public QObject {
         AboutFixture f;
         QVERIFY(f.showActive());
         const QImage image = f.about.grab().toImage();
-        if (const QString folder = qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR");
-            !folder.isEmpty()) {
-            QVERIFY(QDir().mkpath(folder));
-            QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("frmAbout.png"))));
-        }
+        QVERIFY(testing::KeepScreenshot(image, QStringLiteral("frmAbout.png")));
         const qreal scale = image.devicePixelRatio();
         const auto at = [&](int x, int y) {
             return image.pixelColor(qRound(x * scale), qRound(y * scale));

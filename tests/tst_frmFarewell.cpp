@@ -2,7 +2,6 @@
 // the placeholders and the e-mail filter of the refer-a-friend form, and what the form sends.
 
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 
 #include "app/program.h"
 #include "support/images.h"
+#include "support/screenshots.h"
 #include "support/test_services.h"
 #include "windows/frmFarewell.h"
 #include "windows/look.h"
@@ -970,11 +970,7 @@ class TestFrmFarewell : public QObject {
         FarewellFixture f;
         QVERIFY(f.showActive());
         const QImage image = f.dialog->grab().toImage();
-        if (const QString folder = qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR");
-            !folder.isEmpty()) {
-            QVERIFY(QDir().mkpath(folder));
-            QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("frmFarewell.png"))));
-        }
+        QVERIFY(testing::KeepScreenshot(image, QStringLiteral("frmFarewell.png")));
         const qreal scale = image.devicePixelRatio();
         const auto at = [&](const QWidget* widget, QPoint point) {
             const QPoint inWindow = widget->mapTo(f.dialog.get(), point);

@@ -22,6 +22,7 @@
 
 #include "app/program.h"
 #include "support/saved_files.h"
+#include "support/screenshots.h"
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmFarewell.h"
@@ -470,11 +471,8 @@ class TestFrmMain : public QObject {
         const int compareChange = plainlyChanged(compareWithout, compareWith);
         QVERIFY2(openChange >= 100, qPrintable(QString::number(openChange)));
         QVERIFY2(compareChange >= 100, qPrintable(QString::number(compareChange)));
-        if (const QString folder = qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR");
-            !folder.isEmpty()) {
-            openWithout.save(folder + QStringLiteral("/cmdOpen-without-focus.png"));
-            openWith.save(folder + QStringLiteral("/cmdOpen-with-focus.png"));
-        }
+        QVERIFY(testing::KeepScreenshot(openWithout, QStringLiteral("cmdOpen-without-focus.png")));
+        QVERIFY(testing::KeepScreenshot(openWith, QStringLiteral("cmdOpen-with-focus.png")));
     }
 
     void keysThatPass() {

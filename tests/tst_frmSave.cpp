@@ -1,7 +1,6 @@
 // The report window: composition into the view, links, clipboard guard, printing and saving.
 
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPrinter>
@@ -17,6 +16,7 @@
 #include "comparison/comparison_run.h"
 #include "support/entries.h"
 #include "support/saved_files.h"
+#include "support/screenshots.h"
 #include "support/sign_tables.h"
 #include "support/test_services.h"
 #include "windows/comparison_file_dialogs.h"
@@ -284,14 +284,8 @@ class TestFrmSave : public QObject {
             view->setTextCursor(cursor);
         }
         window.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
-        if (const QString shots = qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR");
-            !shots.isEmpty()) {
-            const QString kept =
-                QDir(shots).filePath(select ? QStringLiteral("printed-selection.pdf")
-                                            : QStringLiteral("printed-report.pdf"));
-            QFile::remove(kept);
-            QVERIFY(QFile::copy(pdf, kept));
-        }
+        QVERIFY(testing::KeepBesideScreenshots(pdf, select ? QStringLiteral("printed-selection.pdf")
+                                                           : QStringLiteral("printed-report.pdf")));
         const PdfReading printed = ReadPdf(pdf);
         QVERIFY2(printed.failure.isEmpty(), qPrintable(printed.failure));
         QVERIFY2(printed.pages.size() >= leastPages, qPrintable(printed.pages.join(u'|')));
@@ -356,18 +350,32 @@ class TestFrmSave : public QObject {
         QCOMPARE(all->isChecked(), !selection);
         QCOMPARE(selected->isVisible(), selection);
         QCOMPARE(selected->isChecked(), selection);
-        if (const QString shots = qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR");
-            !shots.isEmpty()) {
-            QVERIFY(dialog.grab().save(
-                QDir(shots).filePath(selection ? QStringLiteral("print-dialog-selection.png")
-                                               : QStringLiteral("print-dialog.png"))));
-        }
+        QVERIFY(testing::KeepScreenshot(dialog.grab().toImage(),
+                                        selection ? QStringLiteral("print-dialog-selection.png")
+                                                  : QStringLiteral("print-dialog.png")));
         dialog.reject();
         // Shown again, it sets its choices up afresh: the range stays off.
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(!pages->isEnabled());
         dialog.reject();
+    }
+
+    // What the save dialog and the open dialog for comparison files are asked to show.
+    void dialogRequests() {
+        FileDialogRequest save;
+        save.title = QStringLiteral("Lindenmere");
+        save.filter = QStringLiteral("Lindenmere (*.lnd)");
+        save.defaultSuffix = QStringLiteral("lnd");
+        save.confirmOverwrite = true;
+        QCOMPARE(SaveDialogRequest(), save);
+
+        FileDialogRequest open;
+        open.title = QStringLiteral("Select the source file");
+        open.filter = QStringLiteral("Lindenmere (*.lnd)");
+        open.defaultSuffix = QStringLiteral("lnd");
+        open.mustExist = true;
+        QCOMPARE(OpenDialogRequest(), open);
     }
 
     void savingWritesTheCurrentComparison() {
@@ -443,10 +451,7 @@ class TestFrmSave : public QObject {
                  (QStringList{testing::PageUrl(QStringLiteral("home-page")),
                               testing::PageUrl(QStringLiteral("home-page")),
                               testing::PageUrl(QStringLiteral("fully-branded"))}));
-        if (qEnvironmentVariableIsSet("LINDENMERE_SCREENSHOT_DIR")) {
-            window.grab().save(qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR") +
-                               QStringLiteral("/frmSave.png"));
-        }
+        QVERIFY(testing::KeepScreenshot(window.grab().toImage(), QStringLiteral("frmSave.png")));
     }
 };
 

@@ -1,5 +1,6 @@
-// A saved comparison handed in from outside: named on the command line, or handed by a later
-// start to the copy that runs, over a socket in the user's private folder.
+// A saved comparison handed from a later start to the copy that runs, over a socket in the
+// user's private folder: the server that listens, the start that hands over, and who may be on
+// either end.
 
 #include <fcntl.h>
 #include <grp.h>
@@ -9,12 +10,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QScopeGuard>
@@ -30,22 +28,16 @@
 #include <future>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/program.h"
 #include "app/run_program.h"
 #include "shell/file_handoff.h"
 #include "shell/unix_socket_address.h"
+#include "support/handoff.h"
 #include "support/saved_files.h"
 #include "support/test_services.h"
-#include "windows/frmDisplay.h"
-#include "windows/frmFarewell.h"
-#include "windows/frmMain.h"
-#include "windows/look.h"
 
 using namespace lindenmere;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(lindenmere::CommandLine::Request)
 Q_DECLARE_METATYPE(lindenmere::MessageIcon)
 
 namespace {
@@ -135,16 +127,6 @@ std::vector<Descriptor> CallersInEveryPlace(const QString& socketPath) {
     return callers;
 }
 
-// Counts the times a window is hidden.
-struct HideCounter : QObject {
-    explicit HideCounter(QWidget& window) { window.installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::Hide ? 1 : 0;
-        return false;
-    }
-    int count = 0;
-};
-
 // The CPU time this process has used, in seconds.
 double CpuSeconds() {
     timespec now{};
@@ -192,27 +174,12 @@ QByteArray Exchange(const QString& socketPath, const QByteArray& bytes,
     return answer;
 }
 
-// Hands `path` over from a thread of its own, as a later start would, while this thread's event
-// loop serves the other end; the hand-over's answer. It ends: the hand-over waits at most
-// `patience` for each answer.
-Handover HandOverMeanwhile(const QString& socketPath, const QByteArray& path,
-                           std::chrono::milliseconds patience) {
-    std::future<Handover> answer = std::async(
-        std::launch::async, [=] { return HandFileToRunningCopy(socketPath, path, patience); });
-    while (answer.wait_for(0ms) != std::future_status::ready) {
-        QTest::qWait(10);
-    }
-    return answer.get();
-}
-
 }  // namespace
 
 class TestHandoff : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder;
-    std::unique_ptr<testing::TestServices> t;
-    std::unique_ptr<Program> program;
 
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = folder.filePath(name);
@@ -221,377 +188,9 @@ class TestHandoff : public QObject {
         }
         return path;
     }
-    frmMain& main() { return program->mainWindow(); }
-    QString text(const char* name) {
-        if (auto* box = main().findChild<QLineEdit*>(QString::fromLatin1(name))) {
-            return box->text();
-        }
-        return main().findChild<QComboBox*>(QString::fromLatin1(name))->currentText();
-    }
-    QStringList entries() {
-        QStringList texts;
-        for (const char* name : {"txtName", "cmbDate", "cmbMonth", "cmbYear", "txtPartnerName",
-                                 "cmbPartnerDate", "cmbPartnerMonth", "cmbPartnerYear"}) {
-            texts << text(name);
-        }
-        return texts;
-    }
-    QString annaAndBob() {
-        return write(QStringLiteral("anna-and-bob.lnd"), testing::kAnnaAndBobFile);
-    }
 
   private slots:
-    void initTestCase() {
-        QVERIFY(folder.isValid());
-        look::InstallProgramLook();
-    }
-    void init() {
-        t = std::make_unique<testing::TestServices>();
-        program = std::make_unique<Program>(t->services);
-        main().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main()));
-    }
-    void cleanup() {
-        program.reset();
-        t.reset();
-    }
-
-    // -- the command line ------------------------------------------------------------------
-    void commandLine_data() {
-        QTest::addColumn<QList<QByteArray>>("arguments");
-        QTest::addColumn<CommandLine::Request>("request");
-        QTest::addColumn<QByteArray>("file");  // "-": no file
-        QTest::addColumn<QStringList>("notOpened");
-        QTest::addColumn<QString>("mistake");
-        using R = CommandLine::Request;
-        const auto row = [](const char* name, QList<QByteArray> arguments, const char* file,
-                            QStringList notOpened = {}) {
-            QTest::newRow(name) << arguments << R::Run << QByteArray(file) << notOpened
-                                << QString();
-        };
-        const auto request = [](const char* name, QList<QByteArray> arguments, R request,
-                                const QString& mistake = {}) {
-            QTest::newRow(name) << arguments << request << QByteArray("-") << QStringList()
-                                << mistake;
-        };
-        const QString seeHelp = QStringLiteral(" \"lindenmere --help\" lists the options.");
-        row("no argument", {}, "-");
-        row("absolute path", {"/home/ann/pair.lnd"}, "/home/ann/pair.lnd");
-        row("relative path", {"saved/pair.lnd"}, "/work/here/saved/pair.lnd");
-        // Joined to the working folder and nothing else: the system resolves ".." where a link
-        // before it points, so it is not folded away as text.
-        row("dots in the path", {"../there/./pair.lnd"}, "/work/here/../there/./pair.lnd");
-        row("dots after a link", {"a/link/../p.lnd"}, "/work/here/a/link/../p.lnd");
-        row("dots in an absolute path", {"/home/ann/link/../p.lnd"}, "/home/ann/link/../p.lnd");
-        row("dots in a file URI", {"file:///home/ann/link/../p.lnd"}, "/home/ann/link/../p.lnd");
-        row("doubled slashes kept", {"saved//pair.lnd"}, "/work/here/saved//pair.lnd");
-        row("file URI from a file manager", {"file:///home/ann/My%20Pairs/pair%231.lnd"},
-            "/home/ann/My Pairs/pair#1.lnd");
-        row("file URI naming localhost", {"file://localhost/home/ann/pair.lnd"},
-            "/home/ann/pair.lnd");
-        row("file URI in capitals", {"FILE://LOCALHOST/home/ann/pair.lnd"}, "/home/ann/pair.lnd");
-        row("file URI of another machine: a name like any other",
-            {"file://elsewhere/home/ann/pair.lnd"},
-            "/work/here/file://elsewhere/home/ann/pair.lnd");
-        // Only a whole "file://" begins an address.
-        row("file: and a relative name", {"file:rel.lnd"}, "/work/here/file:rel.lnd");
-        row("file: and one slash", {"file:/home/ann/pair.lnd"},
-            "/work/here/file:/home/ann/pair.lnd");
-        row("FILE: and one slash, in capitals", {"FILE:/home/ann/pair.lnd"},
-            "/work/here/FILE:/home/ann/pair.lnd");
-        row("file:// and nothing more", {"file://"}, "/work/here/file://");
-        row("a name with a line feed", {"t.lnd\nx.lnd"}, "/work/here/t.lnd\nx.lnd");
-        row("a toolkit option's name after --", {"--", "-title"}, "/work/here/-title");
-        row("several files: the first, and the others said",
-            {"/a/first.lnd", "/b/second.lnd", "third.lnd"}, "/a/first.lnd",
-            {"/b/second.lnd", "third.lnd"});
-        row("a name with blanks", {"/home/ann/my pair.lnd"}, "/home/ann/my pair.lnd");
-        row("empty argument", {""}, "-");
-        row("-- ends the options", {"--", "pair.lnd"}, "/work/here/pair.lnd");
-        row("a name with a dash after --", {"--", "-pair.lnd"}, "/work/here/-pair.lnd");
-        row("--help after --", {"--", "--help"}, "/work/here/--help");
-        // A Latin-1 e acute (0xe9): the bytes the system gave, kept as they are.
-        row("Latin-1 bytes", {"/home/ann/caf\xe9.lnd"}, "/home/ann/caf\xe9.lnd");
-        row("Latin-1 bytes, relative", {"caf\xe9.lnd"}, "/work/here/caf\xe9.lnd");
-        row("Latin-1 bytes percent-encoded in a URI", {"file:///home/ann/caf%E9.lnd"},
-            "/home/ann/caf\xe9.lnd");
-        row("Latin-1 bytes as they are in a URI", {"file:///home/ann/caf\xe9.lnd"},
-            "/home/ann/caf\xe9.lnd");
-        row("Latin-1 bytes after --, with a dash", {"--", "-caf\xe9.lnd"},
-            "/work/here/-caf\xe9.lnd");
-        row("Latin-1 bytes, then another file", {"/a/caf\xe9.lnd", "/b/d\xe9j\xe0.lnd"},
-            "/a/caf\xe9.lnd", {QStringLiteral("/b/d\uFFFDj\uFFFD.lnd")});
-        row("a private-use character in a name",
-            {"/home/ann/\xee\x80\x80"
-             "1.lnd"},
-            "/home/ann/\xee\x80\x80"
-            "1.lnd");
-        request("--help", {"--help"}, R::Help);
-        request("-h", {"-h"}, R::Help);
-        request("--version", {"--version"}, R::Version);
-        request("-v", {"-v"}, R::Version);
-        request("--help with a file", {"pair.lnd", "--help"}, R::Help);
-        request("--version among Qt's own options", {"-platform", "xcb", "--version"}, R::Version);
-        request("-reverse is not -r -e -v", {"-reverse"}, R::Mistake,
-                QStringLiteral("Unknown option 'reverse'.") + seeHelp);
-        request("an unknown option", {"-x", "pair.lnd"}, R::Mistake,
-                QStringLiteral("Unknown option 'x'.") + seeHelp);
-        request("an unknown option in Latin-1", {"--caf\xe9"}, R::Mistake,
-                QStringLiteral("Unknown option 'caf\uFFFD'.") + seeHelp);
-    }
-    void commandLine() {
-        QFETCH(QList<QByteArray>, arguments);
-        QFETCH(CommandLine::Request, request);
-        QFETCH(QByteArray, file);
-        QFETCH(QStringList, notOpened);
-        QFETCH(QString, mistake);
-        const CommandLine line = ReadCommandLine(arguments, "/work/here");
-        QCOMPARE(line.request, request);
-        QCOMPARE(line.file.value_or("-"), file);
-        QCOMPARE(line.notOpened, notOpened);
-        QCOMPARE(line.mistake, mistake);
-    }
-
-    // A start whose working folder is gone (getcwd fails) cannot say which file a relative name
-    // means; absolute names and addresses are whole without it.
-    void namesWithoutAWorkingFolder_data() {
-        QTest::addColumn<QByteArray>("argument");
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<bool>("withoutFolder");
-        QTest::newRow("relative") << QByteArray("p.lnd") << QByteArray("p.lnd") << true;
-        QTest::newRow("relative with dots")
-            << QByteArray("../p.lnd") << QByteArray("../p.lnd") << true;
-        QTest::newRow("absolute") << QByteArray("/home/ann/p.lnd") << QByteArray("/home/ann/p.lnd")
-                                  << false;
-        QTest::newRow("file URI") << QByteArray("file:///home/ann/p.lnd")
-                                  << QByteArray("/home/ann/p.lnd") << false;
-        QTest::newRow("file: and a relative name")
-            << QByteArray("file:p.lnd") << QByteArray("file:p.lnd") << true;
-    }
-    void namesWithoutAWorkingFolder() {
-        QFETCH(QByteArray, argument);
-        QFETCH(QByteArray, file);
-        QFETCH(bool, withoutFolder);
-        const CommandLine line = ReadCommandLine({argument}, std::nullopt);
-        QCOMPARE(line.request, CommandLine::Request::Run);
-        QCOMPARE(line.file.value_or("-"), file);
-        QCOMPARE(line.fileWithoutFolder, withoutFolder);
-        // With a working folder of "/" the two are joined by one slash.
-        const CommandLine atRoot = ReadCommandLine({argument}, QByteArray("/"));
-        QVERIFY(!atRoot.fileWithoutFolder);
-        QCOMPARE(*atRoot.file, withoutFolder ? "/" + file : file);
-    }
-
-    // The toolkit is given the arguments before the first "--" only.
-    void toolkitArguments_data() {
-        QTest::addColumn<QList<QByteArray>>("arguments");  // argv after the program's name
-        QTest::addColumn<int>("count");
-        QTest::newRow("none") << QList<QByteArray>{} << 1;
-        QTest::newRow("no --") << QList<QByteArray>{"-style", "Fusion", "p.lnd"} << 4;
-        QTest::newRow("-- first") << QList<QByteArray>{"--", "-title"} << 1;
-        QTest::newRow("after a toolkit option")
-            << QList<QByteArray>{"-style", "Fusion", "--", "-display", "-reverse"} << 3;
-        QTest::newRow("the first -- counts") << QList<QByteArray>{"a", "--", "--", "b"} << 2;
-        QTest::newRow("--- is no end") << QList<QByteArray>{"---", "x"} << 3;
-    }
-    void toolkitArguments() {
-        QFETCH(QList<QByteArray>, arguments);
-        QFETCH(int, count);
-        QList<QByteArray> all{"lindenmere"};
-        all += arguments;
-        std::vector<char*> argv;
-        for (QByteArray& argument : all) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        QCOMPARE(ToolkitArgumentCount(int(all.size()), argv.data()), count);
-    }
-
-    void helpAndVersion() {
-        QCOMPARE(VersionLine(), QStringLiteral("Lindenmere 1.10"));
-        const QString usage = UsageText();
-        QVERIFY2(usage.startsWith(QStringLiteral("Usage: lindenmere [options] [--] [FILE]\n")),
-                 qPrintable(usage));
-        for (const char* said : {"-h, --help", "-v, --version", "FILE", "file://", "-platform"}) {
-            QVERIFY2(usage.contains(QLatin1String(said)), said);
-        }
-    }
-
-    // -- opening a file handed in ------------------------------------------------------------
-    void handedFileRunsTheComparison() {
-        program->openFileFromOutside(annaAndBob());
-        QCOMPARE(entries(),
-                 (QStringList{"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"}));
-        QVERIFY(t->prompts.messages.isEmpty());
-        QVERIFY(t->prompts.openRequests.isEmpty());  // no dialog: the file is already chosen
-        QVERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
-        QVERIFY(!main().isVisible());
-        // 15 June is the Oak, 20 August the Hazel; the Oak with the Hazel is moderate.
-        QCOMPARE(program->state().result.you.signName, QStringLiteral("The Oak Tree"));
-        QCOMPARE(program->state().result.partner.signName, QStringLiteral("The Hazel Tree"));
-        QCOMPARE(program->state().result.verdict, CompatibilityLevel::Moderate);
-    }
-
-    void fileHandedInWhileAResultIsShownReplacesIt() {
-        program->openFileFromOutside(annaAndBob());
-        program->openFileFromOutside(
-            write(QStringLiteral("zed.lnd"),
-                  QByteArray::fromHex("a1 8c 8b 0d0a 7a 0d0a"                 // ZED 3
-                                      "94 a8 b9 aa af 0d0a 78 80 7e 77 0d0a"  // March 1970
-                                      "a0 9d 96 95 95 8c 0d0a 7a 77 0d0a"     // YVONNE 30
-                                      "9a ac b7 bb ac b4 a9 ac b9 0d0a"       // September
-                                      "78 80 7f 7c 0d0a")));                  // 1985
-        QVERIFY(t->prompts.messages.isEmpty());
-        QCOMPARE(program->state().result.you.signName, QStringLiteral("The Ash Tree"));
-        QCOMPARE(program->state().result.partner.signName, QStringLiteral("The Ivy Tree"));
-        QVERIFY(program->displayWindow().isVisible());
-        QVERIFY(!main().isVisible());
-    }
-
-    // Over the result window a new result takes the old one's place: the window is not hidden
-    // and shown again. Entries with a problem bring the main window back to show it.
-    void fileOverTheResultReplacesItInPlace() {
-        program->openFileFromOutside(annaAndBob());
-        frmDisplay& display = program->displayWindow();
-        QVERIFY(display.isVisible());
-        HideCounter hides(display);
-        program->openFileFromOutside(write(
-            QStringLiteral("zed.lnd"), testing::SavedFile({"ZED", "3", "March", "1970", "YVONNE",
-                                                           "30", "September", "1985"})));
-        QCOMPARE(program->state().result.you.signName, QStringLiteral("The Ash Tree"));
-        QVERIFY(display.isVisible());
-        QCOMPARE(hides.count, 0);
-        QVERIFY(!main().isVisible());
-
-        program->openFileFromOutside(write(
-            QStringLiteral("blank.lnd"),
-            testing::SavedFile({"", "3", "March", "1970", "YVONNE", "30", "September", "1985"})));
-        QCOMPARE(t->prompts.messageTexts(),
-                 QStringList{QStringLiteral("Please Enter Your Name !")});
-        QCOMPARE(t->prompts.messages.first().parent, &main());
-        QVERIFY(main().isVisible());
-        QVERIFY(!display.isVisible());
-    }
-
-    void refusedFiles_data() { testing::AddRefusedFileRows(); }
-    void refusedFiles() {
-        QFETCH(testing::RefusedFile, file);
-        main().findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("TYPED"));
-        main().findChild<QComboBox*>(QStringLiteral("cmbYear"))->setCurrentIndex(80);
-        const QStringList before = entries();
-        const QString path = file.make(folder.path());
-        QVERIFY(!path.isEmpty());
-        program->openFileFromOutside(path);
-        QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
-        QCOMPARE(t->prompts.messages.first().icon, MessageIcon::Error);
-        QCOMPARE(entries(), before);
-        QVERIFY(main().isVisible());
-        QVERIFY(!program->hasDisplayWindow() || !program->displayWindow().isVisible());
-    }
-
-    void refusedFileLeavesTheResultShown() {
-        program->openFileFromOutside(annaAndBob());
-        QVERIFY(program->displayWindow().isVisible());
-        program->openFileFromOutside(folder.filePath(QStringLiteral("gone.lnd")));
-        QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
-        QCOMPARE(t->prompts.messages.first().parent, &program->displayWindow());
-        QVERIFY(program->displayWindow().isVisible());
-        QVERIFY(!main().isVisible());
-        QCOMPARE(text("txtName"), QStringLiteral("ANNA"));
-    }
-
-    void fileWaitsForAModalWindowToClose() {
-        QDialog modal(&main());
-        modal.setWindowModality(Qt::ApplicationModal);
-        modal.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&modal));
-        QCOMPARE(QApplication::activeModalWidget(), &modal);
-        program->openFileFromOutside(annaAndBob());
-        QTest::qWait(300);
-        QCOMPARE(text("txtName"), QString());  // untouched while the modal window is open
-        QVERIFY(!program->hasDisplayWindow() || !program->displayWindow().isVisible());
-        modal.accept();
-        QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
-        QCOMPARE(text("txtName"), QStringLiteral("ANNA"));
-    }
-
-    // Each file in its turn: a second file handed in while the first waits does not replace it.
-    void filesWaitTheirTurn() {
-        QDialog modal(&main());
-        modal.setWindowModality(Qt::ApplicationModal);
-        modal.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&modal));
-        program->openFileFromOutside(folder.filePath(QStringLiteral("gone.lnd")));
-        program->openFileFromOutside(annaAndBob());
-        QTest::qWait(300);
-        QVERIFY(t->prompts.messages.isEmpty());
-        modal.accept();
-        QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
-        // The first was refused in its turn, then the second opened.
-        QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
-        QCOMPARE(text("txtName"), QStringLiteral("ANNA"));
-    }
-
-    // The command line's file, handed in before the program has started, waits for the main
-    // window.
-    void fileBeforeStartWaitsForTheMainWindow() {
-        program.reset();
-        t = std::make_unique<testing::TestServices>();
-        program = std::make_unique<Program>(t->services);
-        program->openFileFromOutside(annaAndBob());
-        QVERIFY(!program->hasDisplayWindow());
-        program->start();
-        QVERIFY(main().isVisible());
-        QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
-        QVERIFY(t->prompts.messages.isEmpty());
-        QCOMPARE(text("txtName"), QStringLiteral("ANNA"));
-    }
-
-    // A relative name (a start whose working folder was removed gives one) names no file: it is
-    // refused, even where the process's folder happens to hold a file of that name.
-    void relativeNameIsRefused() {
-        annaAndBob();
-        const QString before = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(folder.path()));
-        const auto restore = qScopeGuard([&before] { QDir::setCurrent(before); });
-        QVERIFY(QFile::exists(QStringLiteral("anna-and-bob.lnd")));
-        program->openFileFromOutside(QByteArray("anna-and-bob.lnd"));
-        QCOMPARE(t->prompts.messageTexts(), QStringList{QStringLiteral("Please Check The File.")});
-        QCOMPARE(text("txtName"), QString());
-        QVERIFY(!program->hasDisplayWindow() || !program->displayWindow().isVisible());
-    }
-
-    // Once the farewell dialog is up, a later start hears that the program is closing, and
-    // nothing is opened; before, the same start is taken.
-    void aCopyThatIsClosingSaysSo() {
-        FileHandoffServer server;
-        QVERIFY(server.listen(folder.filePath(QStringLiteral("closing.socket"))));
-        server.setTakesFiles([this] { return program->takesFiles(); });
-        connect(&server, &FileHandoffServer::fileHandedOver, program.get(),
-                [this](const QByteArray& path) { program->openFileFromOutside(path); });
-        const QByteArray anna = QFile::encodeName(annaAndBob());
-        QCOMPARE(HandOverMeanwhile(server.socketPath(), anna, 5s), Handover::Taken);
-        QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
-        program->displayWindow().close();  // the exit flow: the farewell dialog appears
-        QVERIFY(program->farewell() != nullptr && program->farewell()->isVisible());
-        main().findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("KEPT"));
-        QCOMPARE(HandOverMeanwhile(server.socketPath(), anna, 5s), Handover::Closing);
-        QTest::qWait(300);
-        QCOMPARE(text("txtName"), QStringLiteral("KEPT"));
-        QVERIFY(!program->displayWindow().isVisible());
-        QVERIFY(t->prompts.messages.isEmpty());
-    }
-
-    void fileIsDroppedOnceTheFarewellIsUp() {
-        main().close();  // the exit flow: the farewell dialog appears
-        QVERIFY(program->farewell() != nullptr && program->farewell()->isVisible());
-        program->openFileFromOutside(annaAndBob());
-        QTest::qWait(300);
-        QCOMPARE(text("txtName"), QString());
-        QVERIFY(!program->hasDisplayWindow() || !program->displayWindow().isVisible());
-        QVERIFY(!main().isVisible());
-        QVERIFY(t->prompts.messages.isEmpty());
-    }
+    void initTestCase() { QVERIFY(folder.isValid()); }
 
     // -- the socket between two starts -----------------------------------------------------
     void serverTakesOneAbsolutePathPerConnection() {
@@ -1093,7 +692,8 @@ class TestHandoff : public QObject {
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
         const std::vector<Descriptor> idle = CallersInEveryPlace(server.socketPath());
         QCOMPARE(idle.size(), std::size_t(kHandoffConnectionLimit));
-        QCOMPARE(HandOverMeanwhile(server.socketPath(), "/tmp/pair.lnd", 3s), Handover::Taken);
+        QCOMPARE(testing::HandOverMeanwhile(server.socketPath(), "/tmp/pair.lnd", 3s),
+                 Handover::Taken);
         QCOMPARE(handed.size(), 1);
     }
 
@@ -1192,31 +792,6 @@ class TestHandoff : public QObject {
         QCOMPARE(handed.at(0).at(0).toByteArray(), QByteArray("/tmp/caf\xe9 & co.lnd"));
     }
 
-    void handedFileWithALatin1NameIsOpened() {
-        const QByteArray name = QFile::encodeName(folder.path()) + "/caf\xe9.lnd";
-        const QByteArray bytes =
-            testing::SavedFile({"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"});
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        QVERIFY(fd >= 0);
-        const auto remove = qScopeGuard([&name] { ::unlink(name.constData()); });
-        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-        ::close(fd);
-        FileHandoffServer server;
-        QVERIFY(server.listen(folder.filePath(QStringLiteral("latin1.socket"))));
-        connect(&server, &FileHandoffServer::fileHandedOver, program.get(),
-                [this](const QByteArray& path) { program->openFileFromOutside(path); });
-        auto handing = std::async(std::launch::async, [&] {
-            return HandFileToRunningCopy(server.socketPath(), name, 5s);
-        });
-        QVERIFY(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; },
-                                10000));
-        QCOMPARE(handing.get(), Handover::Taken);
-        QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
-        QVERIFY(t->prompts.messages.isEmpty());
-        QCOMPARE(entries(),
-                 (QStringList{"ANNA", "15", "June", "1980", "BOB", "20", "August", "1991"}));
-    }
-
     // A copy that is stuck takes the connection but never greets. The start gives up and has
     // sent it nothing: once it wakes, it finds no file to open that the person was told is not
     // being opened.
@@ -1229,7 +804,7 @@ class TestHandoff : public QObject {
                 taken.append(caller);
             }
         });
-        QCOMPARE(HandOverMeanwhile(stuck.fullServerName(), "/tmp/pair.lnd", 500ms),
+        QCOMPARE(testing::HandOverMeanwhile(stuck.fullServerName(), "/tmp/pair.lnd", 500ms),
                  Handover::NoAnswer);
         QCOMPARE(taken.size(), 1);
         // Everything the start sent has arrived once the connection is seen to end.
@@ -1268,7 +843,7 @@ class TestHandoff : public QObject {
         FileHandoffServer server;
         QVERIFY(server.listen(folder.filePath(QStringLiteral("arrives.socket"))));
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
-        QCOMPARE(HandOverMeanwhile(server.socketPath(), path, 5s), Handover::Taken);
+        QCOMPARE(testing::HandOverMeanwhile(server.socketPath(), path, 5s), Handover::Taken);
         QCOMPARE(handed.size(), 1);
         QCOMPARE(handed.at(0).at(0).toByteArray(), path);
     }

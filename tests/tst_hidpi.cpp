@@ -3,7 +3,6 @@
 // enough for the screen. The whole test runs at a scale factor of 2.
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include "content/content_resources.h"
 #include "support/entries.h"
 #include "support/images.h"
+#include "support/screenshots.h"
 #include "support/test_services.h"
 #include "windows/frmAbout.h"
 #include "windows/frmDisplay.h"
@@ -102,13 +102,9 @@ QImage OverBackground(const QImage& drawing, const QColor& background, int size)
     return out;
 }
 
-// Saves `shot` when LINDENMERE_SCREENSHOT_DIR names a folder.
-void KeepScreenshot(const QImage& shot, const QString& name) {
-    const QString folder = qEnvironmentVariable("LINDENMERE_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        shot.save(QDir(folder).filePath(QStringLiteral("hidpi-2x-%1.png").arg(name)));
-    }
+// Saves `shot` when LINDENMERE_SCREENSHOT_DIR names a folder; false when it cannot.
+bool KeepDoubledScreenshot(const QImage& shot, const QString& name) {
+    return testing::KeepScreenshot(shot, QStringLiteral("hidpi-2x-%1.png").arg(name));
 }
 
 struct DisplayFixture {
@@ -171,7 +167,8 @@ class TestHiDpi : public QObject {
             const QImage shot = f.d.grab().toImage();
             QCOMPARE(shot.devicePixelRatio(), kRatio);
             if (row == 0) {
-                KeepScreenshot(shot, QStringLiteral("frmDisplay-tab%1").arg(side.tab));
+                QVERIFY(
+                    KeepDoubledScreenshot(shot, QStringLiteral("frmDisplay-tab%1").arg(side.tab)));
             }
             const QImage shown =
                 DevicePixelsOf(shot, &f.d, box, box->contentsRect().topLeft(), QSize(250, 258));
@@ -261,7 +258,7 @@ class TestHiDpi : public QObject {
         QVERIFY(label);
         const QImage shot = shown->grab().toImage();
         QCOMPARE(shot.devicePixelRatio(), kRatio);
-        KeepScreenshot(shot, window);
+        QVERIFY(KeepDoubledScreenshot(shot, window));
 
         // The icon sits in the middle of its box, over what lies just outside the box.
         const QSize margin = (label->size() - QSize(32, 32)) / 2;

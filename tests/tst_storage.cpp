@@ -19,7 +19,6 @@
 #include "storage/scrambler.h"
 #include "storage/windows1252.h"
 #include "support/saved_files.h"
-#include "windows/comparison_file_dialogs.h"
 
 using namespace lindenmere;
 using testing::WriteFixture;
@@ -311,23 +310,7 @@ class TestStorage : public QObject {
         QCOMPARE(UnscrambleText(ScrambleText(ordinary)), ordinary);
     }
 
-    // --- dialogs and file names ---
-
-    void dialogRequests() {
-        FileDialogRequest save;
-        save.title = QStringLiteral("Lindenmere");
-        save.filter = QStringLiteral("Lindenmere (*.lnd)");
-        save.defaultSuffix = QStringLiteral("lnd");
-        save.confirmOverwrite = true;
-        QCOMPARE(SaveDialogRequest(), save);
-
-        FileDialogRequest open;
-        open.title = QStringLiteral("Select the source file");
-        open.filter = QStringLiteral("Lindenmere (*.lnd)");
-        open.defaultSuffix = QStringLiteral("lnd");
-        open.mustExist = true;
-        QCOMPARE(OpenDialogRequest(), open);
-    }
+    // --- file names ---
 
     void comparisonFileEnding_data() {
         QTest::addColumn<QString>("path");

@@ -18,7 +18,8 @@ from harness import Session, saved_file  # noqa: E402
 from source_tree import SOURCE, built_package, copy_source, run as run_tool  # noqa: E402
 
 ARTEFACTS = os.environ.get("LINDENMERE_ARTEFACTS")
-README = os.path.join(SOURCE, "README.md")
+# Where lintian's tags are explained, one by one.
+PACKAGING_NOTES = os.path.join(SOURCE, "docs", "packaging.md")
 
 MAIN_TITLE = "Lindenmere v1.10"
 MAIN_WIDTH = 591
@@ -153,8 +154,8 @@ class Package(unittest.TestCase):
         # every tag lintian has: errors, warnings, information and pedantic remarks.
         changes = glob.glob(os.path.join(os.path.dirname(self.deb), "lindenmere_*.changes"))
         self.assertEqual(len(changes), 1, "`make package` leaves one .changes beside the .deb")
-        with open(README) as f:
-            readme = f.read()
+        with open(PACKAGING_NOTES) as f:
+            notes = f.read()
         folder = tempfile.mkdtemp(prefix="lindenmere-source-")
         try:
             for what, checked in (("binary", changes[0]), ("source", self.source_package(folder))):
@@ -168,9 +169,9 @@ class Package(unittest.TestCase):
                     self.assertEqual(lint.returncode, 0, lint.stdout + lint.stderr)
                 for line, tag in tags:
                     with self.subTest(build=what, tag=tag):
-                        self.assertTrue("`%s`" % tag in readme,
-                                        "lintian says %r and the README does not explain it"
-                                        % line)
+                        self.assertTrue("`%s`" % tag in notes,
+                                        "lintian says %r and docs/packaging.md does not "
+                                        "explain it" % line)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 

@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "comparison/comparison_run.h"
 #include "support/entries.h"
+#include "support/screenshots.h"
 #include "support/test_services.h"
 #include "windows/frmDisplay.h"
 #include "windows/frmMain.h"
@@ -26,7 +27,8 @@ namespace {
 // Shows `window` and saves its picture as `name` in `folder`; false when either fails.
 bool Save(QWidget& window, const QDir& folder, const QString& name) {
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window) || !window.grab().save(folder.filePath(name))) {
+    if (!QTest::qWaitForWindowExposed(&window) ||
+        !testing::SaveScreenshot(window.grab().toImage(), folder.path(), name)) {
         std::fprintf(stderr, "could not save %s\n", qPrintable(folder.filePath(name)));
         return false;
     }

@@ -195,9 +195,9 @@ QByteArray Exchange(const QString& socketPath, const QByteArray& bytes,
 // Hands `path` over from a thread of its own, as a later start would, while this thread's event
 // loop serves the other end; the hand-over's answer. It ends: the hand-over waits at most
 // `patience` for each answer.
-Handover HandOverMeanwhile(const QString& socketPath, const QByteArray& path,
-                           std::chrono::milliseconds patience) {
-    std::future<Handover> answer = std::async(
+HandoffResult HandOverMeanwhile(const QString& socketPath, const QByteArray& path,
+                                std::chrono::milliseconds patience) {
+    std::future<HandoffResult> answer = std::async(
         std::launch::async, [=] { return HandFileToRunningCopy(socketPath, path, patience); });
     while (answer.wait_for(0ms) != std::future_status::ready) {
         QTest::qWait(10);
@@ -570,12 +570,12 @@ class TestHandoff : public QObject {
         connect(&server, &FileHandoffServer::fileHandedOver, program.get(),
                 [this](const QByteArray& path) { program->openFileFromOutside(path); });
         const QByteArray anna = QFile::encodeName(annaAndBob());
-        QCOMPARE(HandOverMeanwhile(server.socketPath(), anna, 5s), Handover::Taken);
+        QCOMPARE(HandOverMeanwhile(server.socketPath(), anna, 5s), HandoffResult::Taken);
         QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
         program->displayWindow().close();  // the exit flow: the farewell dialog appears
         QVERIFY(program->farewell() != nullptr && program->farewell()->isVisible());
         main().findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("KEPT"));
-        QCOMPARE(HandOverMeanwhile(server.socketPath(), anna, 5s), Handover::Closing);
+        QCOMPARE(HandOverMeanwhile(server.socketPath(), anna, 5s), HandoffResult::Closing);
         QTest::qWait(300);
         QCOMPARE(text("txtName"), QStringLiteral("KEPT"));
         QVERIFY(!program->displayWindow().isVisible());
@@ -763,7 +763,7 @@ class TestHandoff : public QObject {
         timer.start();
         QCOMPARE(HandFileToRunningCopy(folder.filePath(QStringLiteral("nobody.socket")),
                                        "/tmp/pair.lnd", 2s),
-                 Handover::NobodyListens);
+                 HandoffResult::NobodyListens);
         QVERIFY(timer.elapsed() < 1000);
 
         // A copy that is stuck: its socket takes the connection (the system queues it) but
@@ -772,14 +772,14 @@ class TestHandoff : public QObject {
         QVERIFY(stuck.listen(folder.filePath(QStringLiteral("stuck.socket"))));
         timer.restart();
         QCOMPARE(HandFileToRunningCopy(stuck.fullServerName(), "/tmp/pair.lnd", 500ms),
-                 Handover::NoAnswer);
+                 HandoffResult::NoAnswer);
         QVERIFY(timer.elapsed() >= 400);
         QVERIFY(timer.elapsed() < 3000);
 
         // A path longer than a message may be is not sent at all.
         QCOMPARE(HandFileToRunningCopy(stuck.fullServerName(),
                                        "/" + QByteArray(kHandoffMessageLimit, 'a'), 500ms),
-                 Handover::NameTooLong);
+                 HandoffResult::NameTooLong);
     }
 
     // A start finds the lock held a moment before the socket is there, or finds the socket a
@@ -811,7 +811,7 @@ class TestHandoff : public QObject {
         QVERIFY(server.listen(path));
         QVERIFY(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; },
                                 10000));
-        QCOMPARE(handing.get(), Handover::Taken);
+        QCOMPARE(handing.get(), HandoffResult::Taken);
         QCOMPARE(handed.size(), 1);
         QCOMPARE(handed.at(0).at(0).toByteArray(), QByteArray("/tmp/pair.lnd"));
     }
@@ -885,7 +885,7 @@ class TestHandoff : public QObject {
         QElapsedTimer timer;
         timer.start();
         auto starting = std::async(std::launch::async, [&] {
-            return StartBesideRunningCopy(prompts, given, path, 300ms, 500ms);
+            return DeferToRunningCopy(prompts, given, path, 300ms, 500ms);
         });
         QVERIFY(QTest::qWaitFor([&] { return starting.wait_for(0s) == std::future_status::ready; },
                                 10000));
@@ -1007,7 +1007,7 @@ class TestHandoff : public QObject {
         // Put where the running copy's socket would be, in the user's own folder.
         QCOMPARE(::rename(theirSocket.constData(), QFile::encodeName(ours).constData()), 0);
         testing::ScriptedPrompts prompts;
-        StartBesideRunningCopy(prompts, QByteArray("/home/ann/anna.lnd"), ours, 300ms, 2s);
+        DeferToRunningCopy(prompts, QByteArray("/home/ann/anna.lnd"), ours, 300ms, 2s);
         ::close(done[1]);
         QCOMPARE(ExitStatusOf(child), 0);
         QCOMPARE(prompts.messageTexts(),
@@ -1093,7 +1093,7 @@ class TestHandoff : public QObject {
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
         const std::vector<Descriptor> idle = CallersInEveryPlace(server.socketPath());
         QCOMPARE(idle.size(), std::size_t(kHandoffConnectionLimit));
-        QCOMPARE(HandOverMeanwhile(server.socketPath(), "/tmp/pair.lnd", 3s), Handover::Taken);
+        QCOMPARE(HandOverMeanwhile(server.socketPath(), "/tmp/pair.lnd", 3s), HandoffResult::Taken);
         QCOMPARE(handed.size(), 1);
     }
 
@@ -1102,7 +1102,7 @@ class TestHandoff : public QObject {
         FileHandoffServer server;
         QVERIFY(server.listen(folder.filePath(QStringLiteral("twenty.socket"))));
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
-        std::vector<std::future<Handover>> starts;
+        std::vector<std::future<HandoffResult>> starts;
         QSet<QByteArray> sent;
         for (int i = 0; i < 20; ++i) {
             const QByteArray path = "/tmp/pair-" + QByteArray::number(i) + ".lnd";
@@ -1120,7 +1120,7 @@ class TestHandoff : public QObject {
             },
             30000));
         for (auto& start : starts) {
-            QCOMPARE(start.get(), Handover::Taken);
+            QCOMPARE(start.get(), HandoffResult::Taken);
         }
         QSet<QByteArray> arrived;
         for (const QList<QVariant>& signal : handed) {
@@ -1177,7 +1177,7 @@ class TestHandoff : public QObject {
         });
         QVERIFY(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; },
                                 10000));
-        QCOMPARE(handing.get(), Handover::Taken);
+        QCOMPARE(handing.get(), HandoffResult::Taken);
         QCOMPARE(handed.size(), 1);
     }
 
@@ -1210,7 +1210,7 @@ class TestHandoff : public QObject {
         });
         QVERIFY(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; },
                                 10000));
-        QCOMPARE(handing.get(), Handover::Taken);
+        QCOMPARE(handing.get(), HandoffResult::Taken);
         QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
         QVERIFY(t->prompts.messages.isEmpty());
         QCOMPARE(entries(),
@@ -1230,7 +1230,7 @@ class TestHandoff : public QObject {
             }
         });
         QCOMPARE(HandOverMeanwhile(stuck.fullServerName(), "/tmp/pair.lnd", 500ms),
-                 Handover::NoAnswer);
+                 HandoffResult::NoAnswer);
         QCOMPARE(taken.size(), 1);
         // Everything the start sent has arrived once the connection is seen to end.
         QTRY_COMPARE(taken.first()->state(), QLocalSocket::UnconnectedState);
@@ -1268,7 +1268,7 @@ class TestHandoff : public QObject {
         FileHandoffServer server;
         QVERIFY(server.listen(folder.filePath(QStringLiteral("arrives.socket"))));
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
-        QCOMPARE(HandOverMeanwhile(server.socketPath(), path, 5s), Handover::Taken);
+        QCOMPARE(HandOverMeanwhile(server.socketPath(), path, 5s), HandoffResult::Taken);
         QCOMPARE(handed.size(), 1);
         QCOMPARE(handed.at(0).at(0).toByteArray(), path);
     }

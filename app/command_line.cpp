@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QUrl>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "core/program_version.h"
@@ -191,12 +190,6 @@ QString VersionLine() {
     return QStringLiteral("Lindenmere ") +
            QString::fromUtf8(kProgramVersion.data(),
                              static_cast<qsizetype>(kProgramVersion.size()));
-}
-
-void SayLine(const QString& line) {
-    const QByteArray bytes = line.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
 }
 
 }  // namespace lindenmere

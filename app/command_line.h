@@ -52,7 +52,4 @@ std::optional<QByteArray> WorkingFolder();
 QString UsageText();
 QString VersionLine();
 
-// One line on stderr, at once.
-void SayLine(const QString& line);
-
 }  // namespace lindenmere

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/console.h"
 #include "shell/unix_socket_address.h"
 
 namespace lindenmere {
@@ -42,10 +42,6 @@ std::vector<HeldMessage> held;
     // At once: the display is gone or was never there, so nothing that would run on the way
     // out (closing windows, destructors talking to the display server) can do any good.
     _exit(1);
-}
-
-QString Quoted(const QByteArray& value) {
-    return QLatin1Char('"') + QString::fromLocal8Bit(value) + QLatin1Char('"');
 }
 
 // The socket a Wayland client connects to: WAYLAND_DISPLAY (wayland-0 when unset) inside
@@ -89,7 +85,8 @@ QString NoCompositorReason() {
     if (path.isEmpty()) {
         return QStringLiteral("no Wayland compositor can be found (XDG_RUNTIME_DIR is not set)");
     }
-    return QStringLiteral("no Wayland compositor answers at ") + Quoted(path);
+    return QStringLiteral("no Wayland compositor answers at ") +
+           Quoted(QString::fromLocal8Bit(path));
 }
 
 QString NoXServerReason() {
@@ -97,7 +94,8 @@ QString NoXServerReason() {
     if (display.isEmpty()) {
         return QStringLiteral("DISPLAY is not set");
     }
-    return QStringLiteral("no X server answers at DISPLAY=") + Quoted(display);
+    return QStringLiteral("no X server answers at DISPLAY=") +
+           Quoted(QString::fromLocal8Bit(display));
 }
 
 bool PlatformNamedByUser(int argc, char** argv) {

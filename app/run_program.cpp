@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
-#include <cstdio>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/console.h"
 #include "app/display_platform.h"
 #include "app/program.h"
-#include "shell/clock.h"
 #include "shell/file_handoff.h"
+#include "shell/random_source.h"
 #include "shell/services.h"
 #include "shell/single_instance.h"
 #include "shell/web_opener.h"
@@ -27,47 +27,37 @@ constexpr std::chrono::milliseconds kHandoffPatience{3000};
 constexpr std::chrono::milliseconds kSocketAppearing{1000};
 
 // Why a file given to a later start was not handed over, for the person.
-QString WhyNotHandedOver(Handover result) {
+QString WhyNotHandedOver(HandoffResult result) {
     switch (result) {
-        case Handover::NobodyListens:
+        case HandoffResult::NobodyListens:
             return QStringLiteral(
                 "Lindenmere is already running, but it cannot take files from other starts.");
-        case Handover::OtherUser:
+        case HandoffResult::OtherUser:
             return QStringLiteral(
                 "The program waiting for files from other starts belongs to another user.");
-        case Handover::NameTooLong:
+        case HandoffResult::NameTooLong:
             return QStringLiteral(
                 "Its name is too long to hand to the copy of Lindenmere that is already running.");
-        case Handover::Closing:  // said in a message of its own
-        case Handover::NoAnswer:
-        case Handover::Taken:
+        case HandoffResult::Closing:  // said in a message of its own
+        case HandoffResult::NoAnswer:
+        case HandoffResult::Taken:
             break;
     }
     return QStringLiteral("Lindenmere is already running, but it did not answer in time.");
 }
 
-void Print(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 // The stderr line of a start that runs without the single-instance lock and the hand-over.
-QString RunningAlone(const QString& why) {
+QString RunningAloneLine(const QString& why) {
     return QStringLiteral(
                "lindenmere: %1; this copy runs on its own and cannot take files from later starts")
         .arg(why);
 }
 
-QString Quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 }  // namespace
 
-int StartBesideRunningCopy(Prompts& prompts, const std::optional<QByteArray>& file,
-                           const QString& socketPath, std::chrono::milliseconds appearing,
-                           std::chrono::milliseconds patience) {
+int DeferToRunningCopy(Prompts& prompts, const std::optional<QByteArray>& file,
+                       const QString& socketPath, std::chrono::milliseconds appearing,
+                       std::chrono::milliseconds patience) {
     if (!file) {
         prompts.message(nullptr, QStringLiteral("Application is already running"),
                         MessageIcon::Information, PromptButtons::Ok);
@@ -83,12 +73,12 @@ int StartBesideRunningCopy(Prompts& prompts, const std::optional<QByteArray>& fi
                       .arg(name);
     } else {
         // As a double click in a file manager means: the file goes to the copy that runs.
-        const Handover result = HandFileToRunningCopy(socketPath, *file, patience, appearing);
-        if (result == Handover::Taken) {
+        const HandoffResult result = HandFileToRunningCopy(socketPath, *file, patience, appearing);
+        if (result == HandoffResult::Taken) {
             return 0;
         }
         message =
-            result == Handover::Closing
+            result == HandoffResult::Closing
                 ? QStringLiteral("The file %1 was not opened: the program is closing.").arg(name)
                 : QStringLiteral("The file %1 was not opened.\r%2")
                       .arg(name, WhyNotHandedOver(result));
@@ -159,7 +149,7 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
         for (const QString& name : folder.tried) {
             tried.append(Quoted(name));
         }
-        SayLine(RunningAlone(
+        SayLine(RunningAloneLine(
             QStringLiteral("no private folder for the single-instance lock could be had (%1)")
                 .arg(tried.isEmpty() ? QStringLiteral("none is known")
                                      : tried.join(QStringLiteral(", ")))));
@@ -170,11 +160,12 @@ int RunProgram(int& argc, char** argv, const std::function<void(Program&)>& afte
                 single = true;
                 break;
             case InstanceLock::HeldByRunningCopy:
-                return StartBesideRunningCopy(prompts, commandLine.file,
-                                              HandoffSocketPath(*folder.folder), kSocketAppearing,
-                                              kHandoffPatience);
+                return DeferToRunningCopy(prompts, commandLine.file,
+                                          HandoffSocketPath(*folder.folder), kSocketAppearing,
+                                          kHandoffPatience);
             case InstanceLock::Unavailable:
-                SayLine(RunningAlone(QStringLiteral("the single-instance lock %1 could not be made")
+                SayLine(
+                    RunningAloneLine(QStringLiteral("the single-instance lock %1 could not be made")
                                          .arg(Quoted(lockPath))));
                 break;
         }

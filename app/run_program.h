@@ -27,8 +27,8 @@ inline constexpr int kFileNotOpenedStatus = 2;
 // The running copy is left as it is. Waits at most `appearing` for the running copy's socket,
 // and at most `patience` for each of its answers. Gives the start's exit status, once the person
 // has answered the message: 0, or kFileNotOpenedStatus.
-int StartBesideRunningCopy(Prompts& prompts, const std::optional<QByteArray>& file,
-                           const QString& socketPath, std::chrono::milliseconds appearing,
-                           std::chrono::milliseconds patience);
+int DeferToRunningCopy(Prompts& prompts, const std::optional<QByteArray>& file,
+                       const QString& socketPath, std::chrono::milliseconds appearing,
+                       std::chrono::milliseconds patience);
 
 }  // namespace lindenmere

@@ -1,5 +1,6 @@
 #include "comparison/comparison_run.h"
 
+#include "comparison/text_rules.h"
 #include "core/sign_lookup.h"
 
 namespace lindenmere {
@@ -61,38 +62,26 @@ void WriteSummary(const PersonEntries& entries, PersonResult& person) {
 
 }  // namespace
 
-QString TrimSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' ')) {
-        ++first;
-    }
-    while (last > first && text.at(last - 1) == QLatin1Char(' ')) {
-        --last;
-    }
-    return text.mid(first, last - first);
-}
-
 std::optional<ValidationProblem> FirstProblemIn(const BirthEntries& entries) {
     bool february = false;
     if (entries.you.name.isEmpty()) {
-        return ValidationProblem{QStringLiteral("Please Enter Your Name !"), MessageIcon::None,
+        return ValidationProblem{QStringLiteral("Please Enter Your Name !"), false,
                                  FocusTarget::YourName};
     }
     if (IsDayAfterMonthEnd(entries.you, february)) {
         return ValidationProblem{february
                                      ? QStringLiteral("Please Enter Your Correct Date Of Birth")
                                      : QStringLiteral("Please Enter Correct Date Of Birth"),
-                                 MessageIcon::Information, FocusTarget::None};
+                                 true, FocusTarget::None};
     }
     if (entries.partner.name.isEmpty()) {
-        return ValidationProblem{QStringLiteral("Please Enter Your Partner's Name !"),
-                                 MessageIcon::None, FocusTarget::PartnerName};
+        return ValidationProblem{QStringLiteral("Please Enter Your Partner's Name !"), false,
+                                 FocusTarget::PartnerName};
     }
     if (IsDayAfterMonthEnd(entries.partner, february)) {
         return ValidationProblem{
-            QStringLiteral("Please Enter Correct Date Of Birth Of Your Partner"),
-            MessageIcon::Information, FocusTarget::None};
+            QStringLiteral("Please Enter Correct Date Of Birth Of Your Partner"), true,
+            FocusTarget::None};
     }
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 # The version and the date of a release are typed once, in the newest entry of the Debian change
 # log (debian/changelog), from which the package takes them as well. This reads them for
 # project() (the manual page, the AppStream data, the program's version line and the window
-# captions check), before project() runs:
+# captions), before project() runs:
 #   LINDENMERE_VERSION  the version without Debian's release number ("1.10" of "1.10-1")
 #   LINDENMERE_DATE     the day of the entry, as YYYY-MM-DD
 function(lindenmere_read_changelog)

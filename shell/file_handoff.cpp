@@ -233,24 +233,24 @@ std::optional<QByteArray> PathOfHandoffLine(QByteArrayView line) {
     return path;
 }
 
-Handover HandFileToRunningCopy(const QString& socketPath, const QByteArray& nativePath,
-                               std::chrono::milliseconds patience,
-                               std::chrono::milliseconds appearing) {
+HandoffResult HandFileToRunningCopy(const QString& socketPath, const QByteArray& nativePath,
+                                    std::chrono::milliseconds patience,
+                                    std::chrono::milliseconds appearing) {
     const QByteArray message = HandoffMessage(nativePath);
     if (message.size() > kHandoffMessageLimit) {
-        return Handover::NameTooLong;
+        return HandoffResult::NameTooLong;
     }
     const std::optional<SocketPlace> place = PlaceOf(socketPath);
     const std::optional<sockaddr_un> address = place ? place->address(place->name) : std::nullopt;
     if (!address) {
-        return Handover::NobodyListens;
+        return HandoffResult::NobodyListens;
     }
     const Clock::time_point giveUp = Clock::now() + appearing;
     Descriptor socket;
     for (;;) {
         socket = Descriptor(NewSocket());
         if (!socket.valid()) {
-            return Handover::NobodyListens;
+            return HandoffResult::NobodyListens;
         }
         if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address),
                       sizeof *address) == 0) {
@@ -260,26 +260,26 @@ Handover HandFileToRunningCopy(const QString& socketPath, const QByteArray& nati
         // be about to put its own there. A full queue: the callers ahead are being served.
         const bool worthWaiting = errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN;
         if (!worthWaiting || Clock::now() >= giveUp) {
-            return Handover::NobodyListens;
+            return HandoffResult::NobodyListens;
         }
         std::this_thread::sleep_for(kAppearingStep);
     }
     if (!PeerRunsAs(socket.get(), ::geteuid())) {
-        return Handover::OtherUser;
+        return HandoffResult::OtherUser;
     }
     // The system accepts a connection even for a copy that is stopped; only a copy that greets
     // is alive. The path is sent only then, so that a copy that wakes up later finds nothing to
     // open that the person has since been told is not being opened.
     if (ReadLine(socket.get(), Clock::now() + patience) != kHandoffGreeting) {
-        return Handover::NoAnswer;
+        return HandoffResult::NoAnswer;
     }
     if (!WriteAll(socket.get(), message, Clock::now() + patience)) {
-        return Handover::NoAnswer;
+        return HandoffResult::NoAnswer;
     }
     const QByteArray answer = ReadLine(socket.get(), Clock::now() + patience);
-    return answer == kHandoffTaken     ? Handover::Taken
-           : answer == kHandoffClosing ? Handover::Closing
-                                       : Handover::NoAnswer;
+    return answer == kHandoffTaken     ? HandoffResult::Taken
+           : answer == kHandoffClosing ? HandoffResult::Closing
+                                       : HandoffResult::NoAnswer;
 }
 
 FileHandoffServer::FileHandoffServer(QObject* parent) : QObject(parent) {}

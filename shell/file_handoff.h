@@ -45,7 +45,7 @@ inline constexpr std::chrono::milliseconds kHandoffQuietCaller{1000};
 // (as it did when it connected, or when it began to listen).
 bool PeerRunsAs(int fd, uid_t uid);
 
-enum class Handover {
+enum class HandoffResult {
     Taken,          // the running copy answered that it takes the file
     NobodyListens,  // no socket, or nobody listening at it, within the time allowed
     NoAnswer,       // connected, but no greeting or no answer in time (a stopped or stuck copy)
@@ -59,9 +59,9 @@ enum class Handover {
 // taken the lock a moment ago), and at most `patience` for each of the greeting and the answer.
 // The path is sent only to a process of the same user, and only once it has greeted, so that a
 // copy that wakes up later finds nothing to open that the person has been told was not opened.
-Handover HandFileToRunningCopy(const QString& socketPath, const QByteArray& nativePath,
-                               std::chrono::milliseconds patience,
-                               std::chrono::milliseconds appearing = {});
+HandoffResult HandFileToRunningCopy(const QString& socketPath, const QByteArray& nativePath,
+                                    std::chrono::milliseconds patience,
+                                    std::chrono::milliseconds appearing = {});
 
 // The path, in the file system's encoding, that a hand-over line carries (`line`: the bytes
 // before its line feed), or nothing unless the line is one absolute path without a NUL byte

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "comparison/message_icon.h"
+#include "shell/message_icon.h"
 
 class QWidget;
 class QPrinter;

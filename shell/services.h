@@ -4,6 +4,7 @@
 
 #include "shell/clock.h"
 #include "shell/prompts.h"
+#include "shell/random_source.h"
 #include "shell/web_opener.h"
 
 class QSettings;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "comparison/comparison_run.h"
+#include "comparison/text_rules.h"
 #include "core/sign_profile.h"
 #include "support/entries.h"
 #include "support/sign_tables.h"
@@ -59,13 +60,13 @@ class TestComparison : public QObject {
     void validationOrderAndMessages_data() {
         QTest::addColumn<BirthEntries>("entries");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("informational");
         QTest::addColumn<int>("focus");
-        const int none = int(MessageIcon::None), info = int(MessageIcon::Information);
+        const bool none = false, info = true;
         const int noFocus = int(FocusTarget::None);
-        auto row = [](const char* name, const BirthEntries& e, const char* message, int icon,
-                      int focus) {
-            QTest::newRow(name) << e << QString::fromLatin1(message) << icon << focus;
+        auto row = [](const char* name, const BirthEntries& e, const char* message,
+                      bool informational, int focus) {
+            QTest::newRow(name) << e << QString::fromLatin1(message) << informational << focus;
         };
         row("both names empty", Entries(Person("", 1, 1, 1900), Person("", 1, 1, 1900)),
             "Please Enter Your Name !", none, int(FocusTarget::YourName));
@@ -97,12 +98,12 @@ class TestComparison : public QObject {
     void validationOrderAndMessages() {
         QFETCH(BirthEntries, entries);
         QFETCH(QString, message);
-        QFETCH(int, icon);
+        QFETCH(bool, informational);
         QFETCH(int, focus);
         const auto problem = FirstProblemIn(entries);
         QVERIFY(problem.has_value());
         QCOMPARE(problem->message, message);
-        QCOMPARE(int(problem->icon), icon);
+        QCOMPARE(problem->informational, informational);
         QCOMPARE(int(problem->focus), focus);
     }
 

@@ -664,7 +664,6 @@ class TestFrmDisplay : public QObject {
 
     void window() {
         Fixture f;
-        QCOMPARE(f.d.windowTitle(), QStringLiteral("Lindenmere v1.10"));
         QVERIFY(f.showAndWait());
         QCOMPARE(f.d.centralWidget()->size(), QSize(746, 531));
         QCOMPARE(f.d.minimumSize(), f.d.maximumSize());

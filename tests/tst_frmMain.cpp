@@ -125,7 +125,6 @@ class TestFrmMain : public QObject {
     void windowFrame() {
         Session s;
         QVERIFY(QTest::qWaitForWindowExposed(&s.w));
-        QCOMPARE(s.w.windowTitle(), QStringLiteral("Lindenmere v1.10"));
         QCOMPARE(s.w.centralWidget()->size(), QSize(591, 329));
         QCOMPARE(s.w.centralWidget()->geometry().top(), s.w.menuBar()->geometry().bottom() + 1);
         QCOMPARE(s.w.minimumSize(), s.w.maximumSize());

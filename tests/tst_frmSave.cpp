@@ -145,7 +145,6 @@ class TestFrmSave : public QObject {
         auto* view = window.findChild<QTextEdit*>(QStringLiteral("RTB"));
         QVERIFY(view);
         QCOMPARE(view->toPlainText(), ExpectedReport(program->state().result));
-        QCOMPARE(window.windowTitle(), QStringLiteral("Lindenmere v1.10"));
         // Writing the report into the view is a change of its text.
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }

@@ -362,7 +362,7 @@ class TestHandoff : public QObject {
         timer.start();
         QCOMPARE(HandFileToRunningCopy(folder.filePath(QStringLiteral("nobody.socket")),
                                        "/tmp/pair.lnd", 2s),
-                 Handover::NobodyListens);
+                 HandoffResult::NobodyListens);
         QVERIFY(timer.elapsed() < 1000);
 
         // A copy that is stuck: its socket takes the connection (the system queues it) but
@@ -371,14 +371,14 @@ class TestHandoff : public QObject {
         QVERIFY(stuck.listen(folder.filePath(QStringLiteral("stuck.socket"))));
         timer.restart();
         QCOMPARE(HandFileToRunningCopy(stuck.fullServerName(), "/tmp/pair.lnd", 500ms),
-                 Handover::NoAnswer);
+                 HandoffResult::NoAnswer);
         QVERIFY(timer.elapsed() >= 400);
         QVERIFY(timer.elapsed() < 3000);
 
         // A path longer than a message may be is not sent at all.
         QCOMPARE(HandFileToRunningCopy(stuck.fullServerName(),
                                        "/" + QByteArray(kHandoffMessageLimit, 'a'), 500ms),
-                 Handover::NameTooLong);
+                 HandoffResult::NameTooLong);
     }
 
     // A start finds the lock held a moment before the socket is there, or finds the socket a
@@ -410,7 +410,7 @@ class TestHandoff : public QObject {
         QVERIFY(server.listen(path));
         QVERIFY(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; },
                                 10000));
-        QCOMPARE(handing.get(), Handover::Taken);
+        QCOMPARE(handing.get(), HandoffResult::Taken);
         QCOMPARE(handed.size(), 1);
         QCOMPARE(handed.at(0).at(0).toByteArray(), QByteArray("/tmp/pair.lnd"));
     }
@@ -484,7 +484,7 @@ class TestHandoff : public QObject {
         QElapsedTimer timer;
         timer.start();
         auto starting = std::async(std::launch::async, [&] {
-            return StartBesideRunningCopy(prompts, given, path, 300ms, 500ms);
+            return DeferToRunningCopy(prompts, given, path, 300ms, 500ms);
         });
         QVERIFY(QTest::qWaitFor([&] { return starting.wait_for(0s) == std::future_status::ready; },
                                 10000));
@@ -606,7 +606,7 @@ class TestHandoff : public QObject {
         // Put where the running copy's socket would be, in the user's own folder.
         QCOMPARE(::rename(theirSocket.constData(), QFile::encodeName(ours).constData()), 0);
         testing::ScriptedPrompts prompts;
-        StartBesideRunningCopy(prompts, QByteArray("/home/ann/anna.lnd"), ours, 300ms, 2s);
+        DeferToRunningCopy(prompts, QByteArray("/home/ann/anna.lnd"), ours, 300ms, 2s);
         ::close(done[1]);
         QCOMPARE(ExitStatusOf(child), 0);
         QCOMPARE(prompts.messageTexts(),
@@ -693,7 +693,7 @@ class TestHandoff : public QObject {
         const std::vector<Descriptor> idle = CallersInEveryPlace(server.socketPath());
         QCOMPARE(idle.size(), std::size_t(kHandoffConnectionLimit));
         QCOMPARE(testing::HandOverMeanwhile(server.socketPath(), "/tmp/pair.lnd", 3s),
-                 Handover::Taken);
+                 HandoffResult::Taken);
         QCOMPARE(handed.size(), 1);
     }
 
@@ -702,7 +702,7 @@ class TestHandoff : public QObject {
         FileHandoffServer server;
         QVERIFY(server.listen(folder.filePath(QStringLiteral("twenty.socket"))));
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
-        std::vector<std::future<Handover>> starts;
+        std::vector<std::future<HandoffResult>> starts;
         QSet<QByteArray> sent;
         for (int i = 0; i < 20; ++i) {
             const QByteArray path = "/tmp/pair-" + QByteArray::number(i) + ".lnd";
@@ -720,7 +720,7 @@ class TestHandoff : public QObject {
             },
             30000));
         for (auto& start : starts) {
-            QCOMPARE(start.get(), Handover::Taken);
+            QCOMPARE(start.get(), HandoffResult::Taken);
         }
         QSet<QByteArray> arrived;
         for (const QList<QVariant>& signal : handed) {
@@ -777,7 +777,7 @@ class TestHandoff : public QObject {
         });
         QVERIFY(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; },
                                 10000));
-        QCOMPARE(handing.get(), Handover::Taken);
+        QCOMPARE(handing.get(), HandoffResult::Taken);
         QCOMPARE(handed.size(), 1);
     }
 
@@ -805,7 +805,7 @@ class TestHandoff : public QObject {
             }
         });
         QCOMPARE(testing::HandOverMeanwhile(stuck.fullServerName(), "/tmp/pair.lnd", 500ms),
-                 Handover::NoAnswer);
+                 HandoffResult::NoAnswer);
         QCOMPARE(taken.size(), 1);
         // Everything the start sent has arrived once the connection is seen to end.
         QTRY_COMPARE(taken.first()->state(), QLocalSocket::UnconnectedState);
@@ -843,7 +843,7 @@ class TestHandoff : public QObject {
         FileHandoffServer server;
         QVERIFY(server.listen(folder.filePath(QStringLiteral("arrives.socket"))));
         QSignalSpy handed(&server, &FileHandoffServer::fileHandedOver);
-        QCOMPARE(testing::HandOverMeanwhile(server.socketPath(), path, 5s), Handover::Taken);
+        QCOMPARE(testing::HandOverMeanwhile(server.socketPath(), path, 5s), HandoffResult::Taken);
         QCOMPARE(handed.size(), 1);
         QCOMPARE(handed.at(0).at(0).toByteArray(), path);
     }

@@ -445,12 +445,12 @@ class TestProgram : public QObject {
         connect(&server, &FileHandoffServer::fileHandedOver, program.get(),
                 [this](const QByteArray& path) { program->openFileFromOutside(path); });
         const QByteArray anna = QFile::encodeName(annaAndBob());
-        QCOMPARE(testing::HandOverMeanwhile(server.socketPath(), anna, 5s), Handover::Taken);
+        QCOMPARE(testing::HandOverMeanwhile(server.socketPath(), anna, 5s), HandoffResult::Taken);
         QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
         program->displayWindow().close();  // the exit flow: the farewell dialog appears
         QVERIFY(program->farewell() != nullptr && program->farewell()->isVisible());
         main().findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("KEPT"));
-        QCOMPARE(testing::HandOverMeanwhile(server.socketPath(), anna, 5s), Handover::Closing);
+        QCOMPARE(testing::HandOverMeanwhile(server.socketPath(), anna, 5s), HandoffResult::Closing);
         QTest::qWait(300);
         QCOMPARE(text("txtName"), QStringLiteral("KEPT"));
         QVERIFY(!program->displayWindow().isVisible());
@@ -488,7 +488,7 @@ class TestProgram : public QObject {
         });
         QVERIFY(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; },
                                 10000));
-        QCOMPARE(handing.get(), Handover::Taken);
+        QCOMPARE(handing.get(), HandoffResult::Taken);
         QTRY_VERIFY(program->hasDisplayWindow() && program->displayWindow().isVisible());
         QVERIFY(t->prompts.messages.isEmpty());
         QCOMPARE(entries(),

@@ -8,12 +8,15 @@
 #include "windows/focus_order.h"
 #include "windows/link_label.h"
 #include "windows/look.h"
+#include "windows/program_caption.h"
 
 namespace lindenmere {
 
 frmAbout::frmAbout(Services& services, QWidget* parent)
     : QDialog(parent), services_(services), ui_(std::make_unique<Ui::frmAbout>()) {
     ui_->setupUi(this);
+    setWindowTitle(ProgramCaption());
+    ui_->Label2->setText(ProgramCaption());
     // A fixed dialog frame: a title and a close box, nothing to resize, minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

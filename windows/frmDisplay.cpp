@@ -16,6 +16,7 @@
 #include "windows/clipboard_guard.h"
 #include "windows/focus_order.h"
 #include "windows/look.h"
+#include "windows/program_caption.h"
 #include "windows/value_label.h"
 #include "windows/web_page_links.h"
 
@@ -129,6 +130,7 @@ QString TabCaption(const QString& text) {
 frmDisplay::frmDisplay(Services& services, const ComparisonResult& result, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::frmDisplay>()) {
     ui_->setupUi(this);
+    setWindowTitle(ProgramCaption());
     setWindowIcon(look::ProgramIcon());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -143,7 +145,7 @@ frmDisplay::frmDisplay(Services& services, const ComparisonResult& result, QWidg
     makeKeyboardAndReaderReach();
     // Every run rewrites the characteristics boxes; showRunResult() empties the clipboard once.
     for (QTextEdit* box : {ui_->txtCharacterstic, ui_->txtPartnerCharacterstic}) {
-        new ClipboardGuard(*box, [this] { return rendering_; });
+        new ClipboardGuard(*box, [this] { return keepClipboard_; });
     }
     // Each frame starts 24 pixels below the top of the tab control, wherever the tab row ends
     // and its page begins, and keeps to its page's width.
@@ -328,7 +330,7 @@ void frmDisplay::showRunResult(const ComparisonResult& result) {
 }
 
 void frmDisplay::fill(const ComparisonResult& result) {
-    rendering_ = true;
+    keepClipboard_ = true;
     renderPerson(result.you, Side::You);
     renderPerson(result.partner, Side::Partner);
 
@@ -352,7 +354,7 @@ void frmDisplay::fill(const ComparisonResult& result) {
     if (result.selectedTab >= 0 && result.selectedTab < tabs->count()) {
         tabs->setCurrentIndex(result.selectedTab);
     }
-    rendering_ = false;
+    keepClipboard_ = false;
 }
 
 void frmDisplay::renderPerson(const PersonResult& person, Side side) {
@@ -400,7 +402,7 @@ void frmDisplay::drawPicture(QLabel* box, int number) {
     // a picture; each one was also drawn at twice the size for such screens. A ratio between one
     // and two gets that drawing too: scaled down it stays sharper than the small one scaled up.
     const QPixmap& picture =
-        devicePixelRatio() > 1.0 ? decoded(doublePictures_, number, 2) : IMGList(number);
+        devicePixelRatio() > 1.0 ? decodeOnce(doublePictures_, number, 2) : IMGList(number);
     if (picture.isNull() || box->pixmap().cacheKey() == picture.cacheKey()) {
         return;  // nothing to draw, or already this very drawing
     }
@@ -418,11 +420,11 @@ void frmDisplay::drawPictures() {
 }
 
 const QPixmap& frmDisplay::IMGList(int number) {
-    return decoded(pictures_, number, 1);
+    return decodeOnce(pictures_, number, 1);
 }
 
-const QPixmap& frmDisplay::decoded(std::array<QPixmap, kSignCount>& drawings, int number,
-                                   int scale) {
+const QPixmap& frmDisplay::decodeOnce(std::array<QPixmap, kSignCount>& drawings, int number,
+                                      int scale) {
     if (number < 1 || number > static_cast<int>(drawings.size())) {
         return noPicture_;
     }

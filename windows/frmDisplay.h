@@ -66,7 +66,7 @@ class frmDisplay : public QMainWindow {
     void drawPicture(QLabel* box, int number);
     void drawPictures();
     // The picture with that number from `drawings`, decoded at `scale` the first time.
-    const QPixmap& decoded(std::array<QPixmap, kSignCount>& drawings, int number, int scale);
+    const QPixmap& decodeOnce(std::array<QPixmap, kSignCount>& drawings, int number, int scale);
     // Gives a value that sizes itself to its text the new text and its new size.
     void setFittedText(ValueLabel* value, const QString& text);
     void fitToText(QWidget* text);
@@ -82,7 +82,8 @@ class frmDisplay : public QMainWindow {
     // Twice the designed horizontal centre of each text that keeps its centre as it resizes.
     QHash<const QWidget*, int> designedCentres_;
     bool centred_ = false;
-    bool rendering_ = false;  // the clipboard is emptied once per run, not per box
+    // Set while a run fills the boxes, so that the clipboard is emptied once per run, not per box.
+    bool keepClipboard_ = false;
 };
 
 }  // namespace lindenmere

@@ -8,14 +8,14 @@
 #include <optional>
 #include <utility>
 
-#include "comparison/comparison_run.h"
-#include "core/program_version.h"
+#include "comparison/text_rules.h"
 #include "shell/services.h"
 #include "shell/web_pages.h"
 #include "ui_frmFarewell.h"
 #include "windows/focus_order.h"
 #include "windows/link_label.h"
 #include "windows/look.h"
+#include "windows/program_caption.h"
 
 namespace lindenmere {
 namespace {
@@ -25,7 +25,6 @@ const QColor kNavy(0, 0, 128);
 const QColor kInviteBlue(0, 0, 192);
 const QColor kYellow(255, 255, 0);
 
-const QString kTitle = QStringLiteral("Lindenmere v") + QString::fromLatin1(kProgramVersion);
 const QString kYourName = QStringLiteral("Your Name");
 const QString kYourEmail = QStringLiteral("Your Email Address");
 const QString kFriendName = QStringLiteral("Friend's Name");
@@ -139,8 +138,8 @@ frmFarewell::frmFarewell(Services& services, QWidget* parent)
     ui_->lblGoToHome->adjustSize();
 
     // Creation, in this order: captions, icon, then the support text drawn from the clock.
-    setWindowTitle(kTitle);
-    ui_->lblFarewellCaption->setText(kTitle);
+    setWindowTitle(ProgramCaption());
+    ui_->lblFarewellCaption->setText(ProgramCaption());
     ui_->lblFarewellCaption->adjustSize();
     setWindowIcon(look::ProgramIcon());
     ui_->picFarewellIcon->setPixmap(look::ProgramIcon().pixmap(32));

@@ -11,6 +11,7 @@
 #include "ui_frmMain.h"
 #include "windows/focus_order.h"
 #include "windows/look.h"
+#include "windows/program_caption.h"
 #include "windows/web_page_links.h"
 
 namespace lindenmere {
@@ -68,6 +69,7 @@ int ControlCode(const QKeyEvent& key) {
 frmMain::frmMain(Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::frmMain>()) {
     ui_->setupUi(this);
+    setWindowTitle(ProgramCaption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -158,7 +160,9 @@ bool frmMain::ValidateBirthDetails() {
     if (!problem) {
         return true;
     }
-    services_.prompts.message(this, problem->message, problem->icon, PromptButtons::Ok);
+    services_.prompts.message(this, problem->message,
+                              problem->informational ? MessageIcon::Information : MessageIcon::None,
+                              PromptButtons::Ok);
     if (problem->focus == FocusTarget::YourName) {
         ui_->txtName->setFocus();
     } else if (problem->focus == FocusTarget::PartnerName) {

@@ -17,6 +17,7 @@
 #include "windows/comparison_file_dialogs.h"
 #include "windows/focus_order.h"
 #include "windows/look.h"
+#include "windows/program_caption.h"
 
 namespace lindenmere {
 
@@ -27,6 +28,7 @@ frmSave::frmSave(Services& services, const ComparisonResult& result,
       comparison_(comparison),
       ui_(std::make_unique<Ui::frmSave>()) {
     ui_->setupUi(this);
+    setWindowTitle(ProgramCaption());
     setWindowIcon(look::ProgramIcon());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);

@@ -2,8 +2,7 @@
 
 namespace lindenmere {
 
-// The icon a message box carries; shared by the checks that produce messages and the window
-// code that shows them.
+// The icon a message box carries: what a window asks `Prompts` to show beside its text.
 enum class MessageIcon { None, Information, Question, Warning, Error };
 
 }  // namespace lindenmere

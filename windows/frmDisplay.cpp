@@ -8,7 +8,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWindow>
-#include <algorithm>
+#include <utility>
 
 #include "content/content_resources.h"
 #include "shell/services.h"

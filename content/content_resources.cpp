@@ -1,7 +1,10 @@
 #include "content/content_resources.h"
 
 #include <QImageReader>
+#include <algorithm>
 #include <iterator>
+
+#include "core/sign_profile.h"
 
 // The resources live in a static library; nothing would pull them into the program unless they
 // are registered explicitly, and registering them on first use keeps start-up untouched. The
@@ -57,16 +60,21 @@ QString SignPictureDescription(int pictureNumber) {
         "ground",
         "An elder, a bushy shrub of many stems crowned with flat plates of tiny cream flowers",
     };
-    // The ogham letter cut into the standing stone beside each tree.
-    static const char* const kOghamLetters[] = {"Fern", "Nion",   "Beith", "Uath",   "Coll",
-                                                "Tinn", "Gort",   "Duir",  "Ngetal", "Luis",
-                                                "Muin", "Saille", "Ruis"};
     if (pictureNumber < 1 || pictureNumber > static_cast<int>(std::size(kDrawings))) {
         return {};
     }
     const auto at = static_cast<std::size_t>(pictureNumber - 1);
+    // The stone beside each tree is cut with the ogham letter of the sign the picture stands for.
+    const auto sign = std::find_if(kAllSigns.begin(), kAllSigns.end(), [pictureNumber](TreeSign s) {
+        return PictureNumber(s) == pictureNumber;
+    });
+    if (sign == kAllSigns.end()) {
+        return {};
+    }
+    const std::string_view letter = ProfileOf(*sign).oghamTerm;
     return QStringLiteral("%1, beside a standing stone cut with the ogham letter %2.")
-        .arg(QLatin1String(kDrawings[at]), QLatin1String(kOghamLetters[at]));
+        .arg(QLatin1String(kDrawings[at]),
+             QString::fromUtf8(letter.data(), static_cast<qsizetype>(letter.size())));
 }
 
 QString IconPath(int size) {

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -147,6 +148,31 @@ class TestFrmSave : public QObject {
         QCOMPARE(view->toPlainText(), ExpectedReport(program->state().result));
         // Writing the report into the view is a change of its text.
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    }
+
+    // The window's colours and fonts, as the report window's table gives them (red, green, blue).
+    void look() {
+        frmSave window(t->services, program->state().result, program->state().current);
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(34, 37, 38));
+        QVERIFY(window.autoFillBackground());
+        const auto* view = window.findChild<QTextEdit*>(QStringLiteral("RTB"));
+        QVERIFY(view);
+        QCOMPARE(view->palette().color(QPalette::Base), QColor(170, 185, 225));
+        for (const char* name : {"Label14", "Label1", "Label2"}) {
+            const auto* link = window.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(link, name);
+            QCOMPARE(link->palette().color(QPalette::WindowText), QColor(192, 192, 255));
+            QVERIFY(link->font().bold());
+            QVERIFY(link->font().underline());
+            QCOMPARE(link->font().pointSizeF(), 8.25);
+        }
+        for (const char* name : {"cmdSave", "cmdPrint"}) {
+            const auto* button = window.findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY2(button, name);
+            QCOMPARE(button->palette().color(QPalette::Button), QColor(192, 192, 255));
+            QVERIFY(button->font().bold());
+            QCOMPARE(button->font().pointSizeF(), 8.25);
+        }
     }
 
     void linkPressOpensTheAddressAndStillPlacesTheCaret() {

@@ -22,36 +22,17 @@ frmAbout::frmAbout(Services& services, QWidget* parent)
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(look::Px(6030), look::Px(3750));
     setWindowIcon(look::ProgramIcon());
-    setAutoFillBackground(true);
-    look::SetColour(this, QPalette::Window, look::kPanelGrey);
+    look::StyleByRole(*this);
 
     ui_->picIcon->setPixmap(look::ProgramIcon().pixmap(32));  // already decoded at start-up
-
-    ui_->Label2->setFont(look::ProgramFont(9.75, true));
-    look::SetColour(ui_->Label2, QPalette::WindowText, look::kHeadingBlue);
     ui_->Label2->adjustSize();
-
-    ui_->Label1->setFont(look::ProgramFont(8.25));
-    look::SetColour(ui_->Label1, QPalette::WindowText, look::kValueCream);
-    ui_->Label3->setFont(look::ProgramFont(8.25, true));
-    look::SetColour(ui_->Label3, QPalette::WindowText, look::kValueCream);
-
     ui_->lblHomePage->setText(QStringLiteral("Click here to visit ") + kPublisherSite);
-    for (QLabel* link :
-         {static_cast<QLabel*>(ui_->lblHomePage), static_cast<QLabel*>(ui_->lblCoBrand)}) {
-        link->setFont(look::ProgramFont(8.25, true, true));
-        look::SetColour(link, QPalette::WindowText, look::kHeadingBlue);
-    }
     // The site's full address is wider in this font than the link's designed width, which ends
     // at the window's right edge.
     look::NarrowToFit(*ui_->lblHomePage, ui_->lblHomePage->width());
     ui_->lblHomePage->adjustSize();
     ui_->lblCoBrand->adjustSize();
 
-    look::SetColour(ui_->Line2, QPalette::Window, look::kHeadingBlue);
-
-    ui_->cmdOK->setFont(look::ProgramFont(8.25, true));
-    look::SetColour(ui_->cmdOK, QPalette::Button, look::kHeadingBlue);
     ui_->cmdOK->setFocus();
     // The links can be reached with Tab too, after the other controls.
     const QList<QWidget*> links = {ui_->lblHomePage, ui_->lblCoBrand};

@@ -8,15 +8,17 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWindow>
-#include <algorithm>
+#include <utility>
 
 #include "content/content_resources.h"
 #include "shell/services.h"
 #include "ui_frmDisplay.h"
 #include "windows/clipboard_guard.h"
+#include "windows/fitted_texts.h"
 #include "windows/focus_order.h"
 #include "windows/look.h"
 #include "windows/program_caption.h"
+#include "windows/reading_order.h"
 #include "windows/value_label.h"
 #include "windows/web_page_links.h"
 
@@ -25,53 +27,6 @@ namespace {
 
 // The size of the window's client area, below the menu bar.
 constexpr QSize kClientSize(look::Px(11190), look::Px(7965));
-
-// How each kind of control (its "role" property in the form) is drawn: its font, the colour of
-// its text and, for those that fill their own background, that colour.
-struct RoleLook {
-    const char* role;
-    qreal pointSize;
-    bool bold;
-    bool underline;
-    const QColor* text;
-    const QColor* background;
-};
-
-const RoleLook kRoleLooks[] = {
-    {"banner", 9, true, true, &look::kHeadingBlue, &look::kStripBlue},
-    {"advert", 8.25, true, true, &look::kHeadingBlue, &look::kStripBlue},
-    {"button", 8.25, true, false, nullptr, nullptr},
-    {"signFrame", 8.25, true, false, &look::kBrightGreen, &look::kPanelGrey},
-    {"resultFrame", 9, true, false, &look::kBrightGreen, &look::kPanelGrey},
-    {"signTitle", 12, true, false, &look::kBrightGreen, nullptr},
-    {"heading", 8.25, false, true, &look::kHeadingBlue, nullptr},
-    {"boxHeading", 8.25, true, true, &look::kHeadingBlue, nullptr},
-    {"value", 8.25, true, false, &look::kValueCream, nullptr},
-    {"characteristics", 8.25, false, false, nullptr, nullptr},
-    {"summaryHeading", 11.25, true, true, &look::kHeadingBlue, nullptr},
-    {"summaryValue", 9.75, true, false, &look::kValueCream, nullptr},
-    {"summaryHighlight", 9.75, true, false, &look::kBrightGreen, nullptr},
-    {"panel", 0, false, false, nullptr, nullptr},  // on its group's grey
-    {"strip", 0, false, false, nullptr, &look::kStripBlue},
-    {"picture", 0, false, false, nullptr, nullptr},
-};
-
-// The thin lines around panels, pictures and text boxes.
-QColor EdgeColour() {
-    return look::kPanelGrey.lighter(220);
-}
-
-void FillBackground(QWidget* widget, const QColor& colour) {
-    look::SetColour(widget, QPalette::Window, colour);
-    widget->setAutoFillBackground(true);
-}
-
-// A one-pixel line in the edge colour; a plain box frame draws with the text colour.
-void DrawEdge(QFrame* frame) {
-    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frame->setLineWidth(1);
-    look::SetColour(frame, QPalette::WindowText, EdgeColour());
-}
 
 // The compatibility tab's headings, each with the value below it, in reading order.
 const std::pair<const char*, const char*> kSummaryPairs[] = {
@@ -83,29 +38,6 @@ const std::pair<const char*, const char*> kSummaryPairs[] = {
     {"Label21", "lblYourPartnerCelticTreeSign"},
     {"Label20", "lblCompatibility"},
 };
-
-// Puts sibling widgets, in this order, after their other siblings: assistive technology reads a
-// window's children in that order.
-void PlaceLastInOrder(std::initializer_list<QWidget*> siblings) {
-    for (QWidget* widget : siblings) {
-        widget->raise();
-    }
-}
-
-// A value a keyboard can reach and a screen reader reads, with the heading above it as its label.
-void MakeReachable(QWidget* value, QLabel* heading) {
-    if (auto* box = qobject_cast<QTextEdit*>(value)) {
-        // A caret the arrow keys move through the text, line by line.
-        box->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    }
-    // A value is plain text: a screen reader reads its text as its name, and selectable text
-    // would give every value a caret and a text document of its own. The focus policy comes
-    // after the flags, which set one of their own (a click only).
-    value->setFocusPolicy(Qt::StrongFocus);
-    if (heading != nullptr) {
-        heading->setBuddy(value);
-    }
-}
 
 // The sign pictures are images to assistive technology from the start: a label tells that it
 // shows a picture only once it holds one, and the pictures are drawn only when the window is
@@ -169,7 +101,6 @@ void frmDisplay::applyLook() {
     // window, each page is covered by its group, and the panels lie on their group's grey.
     // Filling this large window is a good part of what showing it costs.
     setAttribute(Qt::WA_NoSystemBackground);
-    FillBackground(ui_->centralwidget, look::kBlack);
     // The pages meet the tab row without a frame of their own; the tabs keep the desktop's
     // colours over the black window.
     ui_->TabSelect->setDocumentMode(true);
@@ -181,51 +112,11 @@ void frmDisplay::applyLook() {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
         look::SetColour(tabRow, role, desktop.color(QPalette::ButtonText));
     }
-    for (QWidget* widget : findChildren<QWidget*>()) {
-        const QByteArray role = widget->property("role").toByteArray();
-        const auto match =
-            std::find_if(std::begin(kRoleLooks), std::end(kRoleLooks),
-                         [&role](const RoleLook& look) { return role == look.role; });
-        if (match == std::end(kRoleLooks)) {
-            continue;
-        }
-        if (match->pointSize > 0) {
-            widget->setFont(look::ProgramFont(match->pointSize, match->bold, match->underline));
-        }
-        if (match->text != nullptr) {
-            look::SetColour(widget, QPalette::WindowText, *match->text);
-            look::SetColour(widget, QPalette::Text, *match->text);  // a group box's title
-        }
-        if (match->background != nullptr) {
-            FillBackground(widget, *match->background);
-        }
-        if (role == "panel" || role == "picture") {
-            DrawEdge(static_cast<QFrame*>(widget));
-        } else if (role == "button") {
-            look::SetColour(widget, QPalette::Button, look::kHeadingBlue);
-            look::SetColour(widget, QPalette::ButtonText, look::kBlack);
-        } else if (role == "characteristics") {
-            auto* box = static_cast<QTextEdit*>(widget);
-            look::SetColour(box, QPalette::Base, look::kStripBlue);
-            look::SetColour(box, QPalette::Text, look::kTextOrange);
-            DrawEdge(box);
-        }
-    }
+    look::StyleByRole(*this);
     // Where the opaque advertising labels overlap, the co-branding offer is the one seen.
     ui_->lblCobrand->raise();
 
-    // Texts that size themselves to their text either keep their left edge (headings) or
-    // their designed centre (values, which are centred under their headings).
-    for (QWidget* text : findChildren<QWidget*>()) {
-        const QString fit = text->property("fit").toString();
-        if (fit.isEmpty()) {
-            continue;
-        }
-        if (fit == QLatin1String("centre")) {
-            designedCentres_.insert(text, 2 * text->x() + text->width());
-        }
-        fitToText(text);
-    }
+    fittedTexts_ = std::make_unique<FittedTexts>(*this);
 
     ui_->centralwidget->setFixedSize(kClientSize);
     setFixedSize(kClientSize.width(),
@@ -398,11 +289,7 @@ void frmDisplay::showPicture(QLabel* box, int number) {
 }
 
 void frmDisplay::drawPicture(QLabel* box, int number) {
-    // The list size enlarged to a high-density screen blurs the lettering and the fine lines of
-    // a picture; each one was also drawn at twice the size for such screens. A ratio between one
-    // and two gets that drawing too: scaled down it stays sharper than the small one scaled up.
-    const QPixmap& picture =
-        devicePixelRatio() > 1.0 ? decodeOnce(doublePictures_, number, 2) : IMGList(number);
+    const QPixmap& picture = pictures_.picture(number, content::DensityFor(devicePixelRatio()));
     if (picture.isNull() || box->pixmap().cacheKey() == picture.cacheKey()) {
         return;  // nothing to draw, or already this very drawing
     }
@@ -420,42 +307,11 @@ void frmDisplay::drawPictures() {
 }
 
 const QPixmap& frmDisplay::IMGList(int number) {
-    return decodeOnce(pictures_, number, 1);
-}
-
-const QPixmap& frmDisplay::decodeOnce(std::array<QPixmap, kSignCount>& drawings, int number,
-                                      int scale) {
-    if (number < 1 || number > static_cast<int>(drawings.size())) {
-        return noPicture_;
-    }
-    QPixmap& picture = drawings[static_cast<std::size_t>(number - 1)];
-    if (picture.isNull()) {
-        picture = QPixmap::fromImage(content::ReadSignPicture(number, scale));
-    }
-    return picture;
+    return pictures_.picture(number, content::Density::Standard);
 }
 
 void frmDisplay::setFittedText(ValueLabel* value, const QString& text) {
-    if (value->text() == text) {
-        return;  // already fitted to this text
-    }
-    value->setText(text);
-    if (!value->property("fit").toString().isEmpty()) {
-        fitToText(value);
-    }
-}
-
-void frmDisplay::fitToText(QWidget* text) {
-    const QSize size = text->sizeHint();
-    int left = text->x();
-    if (const auto centre = designedCentres_.constFind(text); centre != designedCentres_.cend()) {
-        left = (*centre - size.width()) / 2;
-    }
-    // A text wider than its place is moved back inside its container rather than cut off.
-    if (const QWidget* container = text->parentWidget()) {
-        left = std::max(0, std::min(left, container->width() - size.width()));
-    }
-    text->setGeometry(left, text->y(), size.width(), size.height());
+    fittedTexts_->setText(value, text);
 }
 
 void frmDisplay::cmdBack_Click() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "comparison/comparison_result.h"
+#include "content/sign_pictures.h"
 
 class QLabel;
 
@@ -16,6 +17,7 @@ class frmDisplay;
 
 namespace lindenmere {
 
+class FittedTexts;
 struct Services;
 class ValueLabel;
 
@@ -61,26 +63,19 @@ class frmDisplay : public QMainWindow {
     void renderPerson(const PersonResult& person, Side side);
     // Gives a picture box the picture with that number, drawn once the window is shown.
     void showPicture(QLabel* box, int number);
-    // Draws it as drawn for this window's screen: on a screen with more than one device pixel
-    // to the pixel, the drawing at twice the size, which takes the same room on screen.
+    // Draws it as drawn for this window's screen's density.
     void drawPicture(QLabel* box, int number);
     void drawPictures();
-    // The picture with that number from `drawings`, decoded at `scale` the first time.
-    const QPixmap& decodeOnce(std::array<QPixmap, kSignCount>& drawings, int number, int scale);
-    // Gives a value that sizes itself to its text the new text and its new size.
+    // Gives a value the new text and, if it sizes itself to its text, its new size.
     void setFittedText(ValueLabel* value, const QString& text);
-    void fitToText(QWidget* text);
 
     std::unique_ptr<Ui::frmDisplay> ui_;
     // The controls showing each profile field, in kProfileFields order: a label, or for the
     // characteristics a text box. [0] is the user's tab, [1] the partner's.
     std::array<std::array<QWidget*, kProfileFieldCount>, 2> valueControls_{};
-    std::array<QPixmap, kSignCount> pictures_;
-    std::array<QPixmap, kSignCount> doublePictures_;  // for high-density screens
-    QHash<QLabel*, int> pictureNumbers_;              // what each picture box shows
-    QPixmap noPicture_;
-    // Twice the designed horizontal centre of each text that keeps its centre as it resizes.
-    QHash<const QWidget*, int> designedCentres_;
+    content::SignPictures pictures_;
+    QHash<QLabel*, int> pictureNumbers_;  // what each picture box shows
+    std::unique_ptr<FittedTexts> fittedTexts_;
     bool centred_ = false;
     // Set while a run fills the boxes, so that the clipboard is emptied once per run, not per box.
     bool keepClipboard_ = false;

@@ -20,11 +20,6 @@
 namespace lindenmere {
 namespace {
 
-const QColor kWhite(255, 255, 255);
-const QColor kNavy(0, 0, 128);
-const QColor kInviteBlue(0, 0, 192);
-const QColor kYellow(255, 255, 0);
-
 const QString kYourName = QStringLiteral("Your Name");
 const QString kYourEmail = QStringLiteral("Your Email Address");
 const QString kFriendName = QStringLiteral("Friend's Name");
@@ -107,21 +102,9 @@ frmFarewell::frmFarewell(Services& services, QWidget* parent)
     : QDialog(parent), services_(services), ui_(std::make_unique<Ui::frmFarewell>()) {
     ui_->setupUi(this);
     setFixedSize(look::Px(11115), look::Px(4725));
-    setAutoFillBackground(true);
-    look::SetColour(this, QPalette::Window, kWhite);
-
-    ui_->lblFarewellCaption->setFont(look::ProgramFont(18));
-    ui_->Label2->setFont(look::ProgramFont(9.75, true));
-    ui_->Check1->setFont(look::ProgramFont(14.25));
-    look::SetColour(ui_->Check1, QPalette::ButtonText, kInviteBlue);
-
+    look::StyleByRole(*this);
     // The frames' look is for their captions only; what they hold keeps the default text boxes
     // and its own fonts.
-    for (QWidget* frame : {ui_->Frame2, ui_->Frame6}) {
-        frame->setFont(look::ProgramFont(9.75, true));
-        look::SetColour(frame, QPalette::Window, kNavy);
-        look::SetColour(frame, QPalette::WindowText, kWhite);
-    }
     for (QWidget* box :
          {static_cast<QWidget*>(ui_->txtName), static_cast<QWidget*>(ui_->txtEmail),
           static_cast<QWidget*>(ui_->txtFriendName), static_cast<QWidget*>(ui_->txtFriendEmail),
@@ -129,10 +112,6 @@ frmFarewell::frmFarewell(Services& services, QWidget* parent)
         box->setFont(QApplication::font());
         box->installEventFilter(this);
     }
-    ui_->cmdSubmit->setFont(look::ProgramFont(8.25, true));
-    ui_->Label3->setFont(look::ProgramFont(9));
-    ui_->lblGoToHome->setFont(look::ProgramFont(9, true, true));
-    look::SetColour(ui_->lblGoToHome, QPalette::WindowText, kYellow);
     // On one line, sized to its caption, at its designed place.
     look::NarrowToFit(*ui_->lblGoToHome, ui_->lblGoToHome->width());
     ui_->lblGoToHome->adjustSize();

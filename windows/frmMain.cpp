@@ -122,23 +122,10 @@ void frmMain::fillLists() {
 }
 
 void frmMain::applyLook() {
-    look::SetColour(ui_->centralwidget, QPalette::Window, look::kBlack);
-    for (QFrame* frame : {ui_->Frame1, ui_->Frame2, ui_->Frame3, ui_->Frame4}) {
-        look::SetColour(frame, QPalette::Window, look::kPanelGrey);
-    }
+    look::StyleByRole(*this);
     for (QLabel* label : {ui_->Label2, ui_->Label4, ui_->Label3, ui_->Label1}) {
-        look::SetColour(label, QPalette::WindowText, look::kHeadingBlue);
         label->adjustSize();  // each label is as large as its caption
     }
-    look::SetColour(ui_->Label5, QPalette::WindowText, look::kLabelGreen);
-    for (QWidget* input : std::initializer_list<QWidget*>{
-             ui_->txtName, ui_->cmbDate, ui_->cmbMonth, ui_->cmbYear, ui_->txtPartnerName,
-             ui_->cmbPartnerDate, ui_->cmbPartnerMonth, ui_->cmbPartnerYear, ui_->Label61,
-             ui_->lblFullBrand, ui_->lblCobrand}) {
-        look::SetColours(input, look::kStripBlue, look::kHeadingBlue);
-    }
-    look::SetColours(ui_->Command1, look::kHeadingBlue, look::kBlack);
-    look::SetColours(ui_->cmdOpen, look::kButtonGrey, look::kBlack);
 }
 
 void frmMain::connectCommands() {

@@ -33,15 +33,7 @@ frmSave::frmSave(Services& services, const ComparisonResult& result,
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(size());
-    look::SetColour(this, QPalette::Window, look::kPanelGrey);
-    for (QLabel* link : {static_cast<QLabel*>(ui_->Label14), static_cast<QLabel*>(ui_->Label1),
-                         static_cast<QLabel*>(ui_->Label2)}) {
-        look::SetColour(link, QPalette::WindowText, look::kHeadingBlue);
-    }
-    for (QWidget* button : {ui_->cmdSave, ui_->cmdPrint}) {
-        look::SetColour(button, QPalette::Button, look::kHeadingBlue);
-    }
-    look::SetColour(ui_->RTB, QPalette::Base, QColor(170, 185, 225));
+    look::StyleByRole(*this);
 
     auto open = [this](const char* key) { OpenWebPage(services_.web, QString::fromLatin1(key)); };
     connect(ui_->Label14, &LinkLabel::clicked, this, [open] { open("home-page"); });

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -33,15 +34,138 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
     widget->setPalette(palette);
 }
 
-void SetColours(QWidget* widget, const QColor& background, const QColor& text) {
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
-        palette.setColor(role, background);
+namespace {
+
+// One colour of a control's palette.
+struct Paint {
+    QPalette::ColorRole role;
+    const QColor* colour;  // null: an unused place in the list
+};
+
+// How each kind of control is drawn: its font (none where the point size is 0, so that it keeps
+// the one it inherits), the colours of its palette, whether it fills its own background (with
+// its Window colour) and whether it has a one-pixel edge in the edge colour.
+struct RoleLook {
+    const char* role;
+    qreal pointSize;
+    bool bold;
+    bool underline;
+    bool fill;
+    bool edge;
+    std::array<Paint, 6> paints;
+};
+
+constexpr auto W = QPalette::Window;
+constexpr auto WT = QPalette::WindowText;
+constexpr auto B = QPalette::Base;
+constexpr auto T = QPalette::Text;
+constexpr auto Bn = QPalette::Button;
+constexpr auto BT = QPalette::ButtonText;
+
+// A group box's title is drawn in its Text colour, a label's text in its WindowText colour; the
+// roles that colour a text give both.
+// One role a line: its name, point size, bold, underline, whether it fills its own background,
+// whether it has an edge, and the colours of its palette.
+// clang-format off
+const RoleLook kRoleLooks[] = {
+    // The result window.
+    {"banner",           9,     true,  true,  true,  false, {{{WT, &kHeadingBlue}, {T, &kHeadingBlue}, {W, &kStripBlue}}}},
+    {"advert",           8.25,  true,  true,  true,  false, {{{WT, &kHeadingBlue}, {T, &kHeadingBlue}, {W, &kStripBlue}}}},
+    {"signFrame",        8.25,  true,  false, true,  false, {{{WT, &kBrightGreen}, {T, &kBrightGreen}, {W, &kPanelGrey}}}},
+    {"resultFrame",      9,     true,  false, true,  false, {{{WT, &kBrightGreen}, {T, &kBrightGreen}, {W, &kPanelGrey}}}},
+    {"signTitle",        12,    true,  false, false, false, {{{WT, &kBrightGreen}, {T, &kBrightGreen}}}},
+    {"heading",          8.25,  false, true,  false, false, {{{WT, &kHeadingBlue}, {T, &kHeadingBlue}}}},
+    {"boxHeading",       8.25,  true,  true,  false, false, {{{WT, &kHeadingBlue}, {T, &kHeadingBlue}}}},
+    {"value",            8.25,  true,  false, false, false, {{{WT, &kValueCream}, {T, &kValueCream}}}},
+    {"characteristics",  8.25,  false, false, false, true,  {{{B, &kStripBlue}, {T, &kTextOrange}}}},
+    {"summaryHeading",   11.25, true,  true,  false, false, {{{WT, &kHeadingBlue}, {T, &kHeadingBlue}}}},
+    {"summaryValue",     9.75,  true,  false, false, false, {{{WT, &kValueCream}, {T, &kValueCream}}}},
+    {"summaryHighlight", 9.75,  true,  false, false, false, {{{WT, &kBrightGreen}, {T, &kBrightGreen}}}},
+    {"panel",            0,     false, false, false, true,  {}},  // on its group's grey
+    {"strip",            0,     false, false, true,  false, {{{W, &kStripBlue}}}},
+    {"picture",          0,     false, false, false, true,  {}},
+    // Any window.
+    {"button",           8.25,  true,  false, false, false, {{{Bn, &kHeadingBlue}, {BT, &kBlack}}}},
+    {"link",             8.25,  true,  true,  false, false, {{{WT, &kHeadingBlue}}}},
+    {"greyPanel",        0,     false, false, true,  false, {{{W, &kPanelGrey}}}},
+    // The main window.
+    {"blackPage",        0,     false, false, true,  false, {{{W, &kBlack}}}},
+    {"caption",          8.25,  false, false, false, false, {{{WT, &kHeadingBlue}}}},
+    {"greeting",         8.25,  true,  false, false, false, {{{WT, &kLabelGreen}}}},
+    {"field",            0,     false, false, false, false, {{{W, &kStripBlue}, {B, &kStripBlue}, {Bn, &kStripBlue},
+                                                              {WT, &kHeadingBlue}, {T, &kHeadingBlue}, {BT, &kHeadingBlue}}}},
+    {"fieldLink",        8.25,  true,  true,  false, false, {{{W, &kStripBlue}, {B, &kStripBlue}, {Bn, &kStripBlue},
+                                                              {WT, &kHeadingBlue}, {T, &kHeadingBlue}, {BT, &kHeadingBlue}}}},
+    {"compareButton",    8.25,  true,  false, false, false, {{{W, &kHeadingBlue}, {B, &kHeadingBlue}, {Bn, &kHeadingBlue},
+                                                              {WT, &kBlack}, {T, &kBlack}, {BT, &kBlack}}}},
+    {"openButton",       9,     true,  false, false, false, {{{W, &kButtonGrey}, {B, &kButtonGrey}, {Bn, &kButtonGrey},
+                                                              {WT, &kBlack}, {T, &kBlack}, {BT, &kBlack}}}},
+    // The about window.
+    {"aboutTitle",       9.75,  true,  false, false, false, {{{WT, &kHeadingBlue}}}},
+    {"aboutText",        8.25,  false, false, false, false, {{{WT, &kValueCream}}}},
+    {"aboutNotice",      8.25,  true,  false, false, false, {{{WT, &kValueCream}}}},
+    {"rule",             0,     false, false, true,  false, {{{W, &kHeadingBlue}}}},
+    // The farewell window.
+    {"farewellPage",     0,     false, false, true,  false, {{{W, &kWhite}}}},
+    {"farewellCaption",  18,    false, false, false, false, {}},
+    {"farewellHeading",  9.75,  true,  false, false, false, {}},
+    {"invitation",       14.25, false, false, false, false, {{{BT, &kInviteBlue}}}},
+    {"navyFrame",        9.75,  true,  false, true,  false, {{{W, &kNavy}, {WT, &kWhite}}}},
+    {"boldButton",       8.25,  true,  false, false, false, {}},
+    {"farewellText",     9,     false, false, false, false, {}},
+    {"farewellLink",     9,     true,  true,  false, false, {{{WT, &kYellow}}}},
+    // The report window.
+    {"reportPage",       0,     false, false, false, false, {{{B, &kReportPaper}}}},
+};
+// clang-format on
+
+// The thin lines around panels, pictures and text boxes.
+QColor EdgeColour() {
+    return kPanelGrey.lighter(220);
+}
+
+// A one-pixel line in the edge colour; a plain box frame draws with the text colour.
+void DrawEdge(QFrame* frame) {
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    SetColour(frame, QPalette::WindowText, EdgeColour());
+}
+
+void ApplyRole(QWidget* widget) {
+    const QByteArray role = widget->property("role").toByteArray();
+    if (role.isEmpty()) {
+        return;
     }
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(role, text);
+    const auto match = std::find_if(std::begin(kRoleLooks), std::end(kRoleLooks),
+                                    [&role](const RoleLook& look) { return role == look.role; });
+    if (match == std::end(kRoleLooks)) {
+        return;
+    }
+    if (match->pointSize > 0) {
+        widget->setFont(ProgramFont(match->pointSize, match->bold, match->underline));
+    }
+    QPalette palette = widget->palette();
+    for (const Paint& paint : match->paints) {
+        if (paint.colour != nullptr) {
+            palette.setColor(paint.role, *paint.colour);
+        }
     }
     widget->setPalette(palette);
+    if (match->fill) {
+        widget->setAutoFillBackground(true);
+    }
+    if (auto* frame = qobject_cast<QFrame*>(widget); frame != nullptr && match->edge) {
+        DrawEdge(frame);
+    }
+}
+
+}  // namespace
+
+void StyleByRole(QWidget& window) {
+    ApplyRole(&window);
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        ApplyRole(widget);
+    }
 }
 
 void NarrowToFit(QLabel& label, int width) {

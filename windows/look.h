@@ -33,6 +33,11 @@ inline const QColor kBrightGreen(0, 255, 0);
 inline const QColor kTextOrange(255, 192, 128);
 inline const QColor kLabelGreen(128, 255, 128);
 inline const QColor kButtonGrey(128, 128, 128);
+inline const QColor kReportPaper(170, 185, 225);  // the report's page on screen
+inline const QColor kWhite(255, 255, 255);
+inline const QColor kNavy(0, 0, 128);
+inline const QColor kInviteBlue(0, 0, 192);
+inline const QColor kYellow(255, 255, 0);
 
 // The program's text font, shared with the report.
 using content::FontFamily;
@@ -41,8 +46,14 @@ using content::ProgramFont;
 // Sets one colour of a widget's palette, leaving the others as they are.
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
-// Background and text colour for every role a label, text box, list or button paints with.
-void SetColours(QWidget* widget, const QColor& background, const QColor& text);
+// Styles `window` and every control in it that its form gives a "role" property (a string
+// property in the .ui file, named for what the control is: "heading", "value", "button", "link",
+// ...), by that role's entry in the table of roles in look.cpp: its font, its colours, whether it
+// fills its own background and whether it has a thin edge. Every window styles its controls this
+// way, so a colour or a font is changed in that one table. A control without the property, or
+// with a role not in the table, keeps the look its form gives it. Call once, after the form is
+// set up and before anything measures the texts.
+void StyleByRole(QWidget& window);
 
 // Narrows the letters of a one-line label just enough that its caption takes at most `width`
 // pixels. The forms were laid out for a font narrower than the one drawn here; a link that would

@@ -1,7 +1,8 @@
 // Pictures of the windows for a person to look at. Nothing compares them, so this is a tool and
-// no test: CTest does not run it. It saves the main window as it first appears, and the result
+// no test: CTest does not run it. It saves the main window as it first appears, the result
 // window empty and on each of its three tabs after ANNA (15 June 1980) is compared with CLEO
-// (12 December 1988), into the folder named on its command line:
+// (12 December 1988), and the about, report and farewell windows, into the folder named on its
+// command line:
 //
 //   QT_QPA_PLATFORM=offscreen build/test/tests/lindenmere_screenshots /tmp/pictures
 
@@ -16,8 +17,11 @@
 #include "support/entries.h"
 #include "support/screenshots.h"
 #include "support/test_services.h"
+#include "windows/frmAbout.h"
 #include "windows/frmDisplay.h"
+#include "windows/frmFarewell.h"
 #include "windows/frmMain.h"
+#include "windows/frmSave.h"
 #include "windows/look.h"
 
 using namespace lindenmere;
@@ -65,5 +69,14 @@ int main(int argc, char** argv) {
         tabs->setCurrentIndex(tab);
         saved = Save(display, folder, QStringLiteral("frmDisplay-tab%1.png").arg(tab)) && saved;
     }
+    display.hide();
+    frmAbout about(t.services);
+    saved = Save(about, folder, QStringLiteral("frmAbout.png")) && saved;
+    about.hide();
+    frmSave report(t.services, program.state().result, program.state().current);
+    saved = Save(report, folder, QStringLiteral("frmSave.png")) && saved;
+    report.hide();
+    frmFarewell farewell(t.services);
+    saved = Save(farewell, folder, QStringLiteral("frmFarewell.png")) && saved;
     return saved && tabs ? 0 : 1;
 }

@@ -330,8 +330,27 @@ class BaseSession:
         try:
             self._stop_processes()
         finally:
-            self._remove_folders()
+            try:
+                if exc[0] is not None:
+                    self._keep_program_output()
+            finally:
+                self._remove_folders()
         return False
+
+    def _keep_program_output(self):
+        """After a failure, what each program the test started wrote, beside the session's own
+        logs (the home folder that held it is about to go) and in the failure's output."""
+        log_of = getattr(self, "log_of", None)
+        if log_of is None:
+            return
+        for index in range(len(self.programs)):
+            source = log_of(index)
+            if not os.path.exists(source):
+                continue
+            kept = self.log("program-%d" % index)
+            if os.path.abspath(kept) != os.path.abspath(source):
+                shutil.copyfile(source, kept)
+            sys.stderr.write("program %d said (%s):\n%s\n" % (index, kept, tail_of(kept)))
 
     def _stop_processes(self):
         tear_down(self.started_programs(), self.helper and self.helper.process,

@@ -23,20 +23,7 @@
 
 using namespace lindenmere;
 
-namespace {
-
-class PressTime final : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
-            std::printf("clicked-ns %lld\n", bench::MonotonicNs());
-            std::fflush(stdout);
-        }
-        return false;
-    }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char* argv[]) {
     std::printf("main-ns %lld\n", bench::MonotonicNs());
@@ -53,7 +40,7 @@ int main(int argc, char* argv[]) {
     if (mode == "click") {
         button = new QPushButton(QStringLiteral("Compare"), &window);
         button->setGeometry(200, 200, 120, 30);
-        button->installEventFilter(new PressTime);
+        button->installEventFilter(new bench::PressTime);
         QObject::connect(button, &QPushButton::clicked, [&window, &result] {
             result = std::make_unique<QWidget>();
             result->resize(746, 554);

@@ -125,18 +125,6 @@ void RunGrowth(Program& program) {
     std::fflush(stdout);
 }
 
-// Prints the moment a press reaches the button, before the program handles it.
-class PressTime final : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
-            std::printf("clicked-ns %lld\n", bench::MonotonicNs());
-            std::fflush(stdout);
-        }
-        return false;
-    }
-};
-
 void WaitForClick(Program& program) {
     frmMain& main = program.mainWindow();
     TypeNames(main);
@@ -145,7 +133,7 @@ void WaitForClick(Program& program) {
     bench::WaitUntil([&program] { return program.hasDisplayWindow(); });
     bench::Settle(300);
     QPushButton& button = CompareButton(main);
-    button.installEventFilter(new PressTime);
+    button.installEventFilter(new bench::PressTime);
     const QPoint centre = button.mapToGlobal(button.rect().center());
     // Connected after the window's own handler, so the result window has been shown by then.
     QObject::connect(&button, &QPushButton::clicked, &button, [&program] {

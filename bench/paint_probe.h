@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -26,6 +27,19 @@ inline long long MonotonicNs() {
 // that missed what it measures has no figure to give: any number it printed would be taken
 // for a time.
 [[noreturn]] void Fail(const char* what);
+
+// Prints the moment a press reaches the widget it watches, before the widget handles it: where
+// the driver's measure of a click starts.
+class PressTime final : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            std::printf("clicked-ns %lld\n", MonotonicNs());
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
 
 // Notes the moment a shown window's first paint on screen has finished: the window and all its
 // children painted and the picture handed to the display. The window paints when the display

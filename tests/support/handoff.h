@@ -14,7 +14,7 @@ namespace lindenmere::testing {
 // loop serves the other end; the hand-over's answer. It ends: the hand-over waits at most
 // `patience` for each answer.
 inline HandoffResult HandOverMeanwhile(const QString& socketPath, const QByteArray& path,
-                                  std::chrono::milliseconds patience) {
+                                       std::chrono::milliseconds patience) {
     std::future<HandoffResult> answer = std::async(
         std::launch::async, [=] { return HandFileToRunningCopy(socketPath, path, patience); });
     while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
